@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game and its data, and plays it in a window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found (DISPLAY is not set): run this from a desktop session to play." >&2
+  exit 1
+fi
+
+bash scripts/install-deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+cmake --build build -j "$(nproc)"
+
+cd build
+# A crisp 960x720 window instead of a tiny 320x240 one.
+export SDL12COMPAT_WINDOW_SCALING="${SDL12COMPAT_WINDOW_SCALING:-3}"
+export SDL12COMPAT_SCALE_METHOD="${SDL12COMPAT_SCALE_METHOD:-nearest}"
+exec ./watchpost

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with the sanitizers and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+build=build-test
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DWATCHPOST_SANITIZE=ON \
+  -DWATCHPOST_MENU_PATH="$PWD/$build/menu-stub/gp2xmenu" -DWATCHPOST_MENU_DIR="$PWD/$build/menu-stub" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+cd "$build"
+ctest --output-on-failure -j "$(nproc)" "$@"

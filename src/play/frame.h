@@ -1,0 +1,5 @@
+// One frame of a running game and the per-tick spawn schedule.
+#pragma once
+
+void runFrame();
+void runSpawnSchedule();

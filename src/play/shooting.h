@@ -1,0 +1,4 @@
+// Resolving a shot at the crosshair point.
+#pragma once
+
+void fireShot();

@@ -1,0 +1,8 @@
+// Loading of every data file and the title screen that waits for the player.
+#pragma once
+
+// Loads pictures, the AI map, the clips, builds the graph and prepares the first game.
+void loadAssets();
+
+// Shows the logo, loads everything, and waits for a start or an exit input.
+void showTitleScreen();

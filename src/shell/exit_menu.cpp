@@ -1,0 +1,34 @@
+// The exit handler: free the surfaces, stop the sound, start the menu program.
+#include "shell/exit_menu.h"
+
+#include <unistd.h>
+
+#include "shell/game_state.h"
+
+#ifndef WATCHPOST_MENU_PATH
+#define WATCHPOST_MENU_PATH "/usr/gp2x/gp2xmenu"
+#endif
+#ifndef WATCHPOST_MENU_DIR
+#define WATCHPOST_MENU_DIR "/usr/gp2x"
+#endif
+
+const char *menuProgramPath = WATCHPOST_MENU_PATH;
+const char *menuProgramDir = WATCHPOST_MENU_DIR;
+
+void exitToMenu() {
+    // SDL_FreeSurface ignores null, so this is safe after a start-up failure.
+    SDL_FreeSurface(game.screen);
+    SDL_FreeSurface(game.cityMap);
+    SDL_FreeSurface(game.aiMap);
+    for (SDL_Surface *font : game.fonts) SDL_FreeSurface(font);
+    SDL_FreeSurface(game.spriteSheet);
+    game.screen = game.cityMap = game.aiMap = game.spriteSheet = nullptr;
+    for (SDL_Surface *&font : game.fonts) font = nullptr;
+    SDL_CloseAudio();
+    // The menu program's results are not ours to judge: on a machine without
+    // it, exec fails and the process ends with the status given to exit().
+    if (chdir(menuProgramDir) != 0) {
+        // Not fatal: exec below fails too when the menu is not installed.
+    }
+    execl(menuProgramPath, menuProgramPath, static_cast<char *>(nullptr));
+}

@@ -1,0 +1,19 @@
+// The navigation graph read from the AI map, the sight test and distances.
+#pragma once
+
+#include <SDL.h>
+
+// Scans game.aiMap into waypoints, their visibility lists and spawn points.
+void buildNavGraph();
+
+// 0 when (x2, y2) cannot be seen from (x1, y1), else the Chebyshev distance.
+int lineOfSight(int x1, int y1, int x2, int y2);
+
+float distance(float x1, float y1, float x2, float y2);
+float distanceToWaypoint(int waypoint, float x, float y);
+
+// Checks what the game needs of an AI map (800x600, 8 bits, a point of every
+// class, sight from spawn points to waypoints, neighbours, far VIP points).
+// Returns the number of breaches; writes a description of the first one (or
+// of all, one per line, when `all` is set) into report. 0 means a good map.
+int validateAiMap(SDL_Surface *map, char *report, int reportSize, bool all);

@@ -1,0 +1,43 @@
+// The exit handler on its own: safe with nothing loaded, and the status when the menu is missing.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "shell/entry.h"
+#include "shell/exit_menu.h"
+#include "test_support.h"
+
+namespace {
+
+void exitWithoutMenu() {
+    // Every surface is null, as after a failed video mode.
+    resetGameState();
+    menuProgramPath = "/nonexistent/gp2xmenu";
+    menuProgramDir = "/nonexistent";
+    atexit(exitToMenu);
+    exit(1);
+}
+
+void startWithoutData() {
+    menuProgramPath = "/nonexistent/gp2xmenu";
+    if (chdir("/") != 0) abort();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    char name[] = "watchpost";
+    char *argv[] = {name, nullptr};
+    gameMain(1, argv);
+}
+
+TEST(ExitToMenu, WithoutMenuProgramTheStatusOfExitStands) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(exitWithoutMenu(),
+        testing::ExitedWithCode(1), "");
+}
+
+TEST(ExitToMenu, MissingFontInProcessGivesStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(startWithoutData(),
+        testing::ExitedWithCode(1), "^Unable to load data/font4x6.bmp: ");
+}
+
+} // namespace

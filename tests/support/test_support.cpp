@@ -1,0 +1,187 @@
+// Shared helpers for the tests: a controllable clock, a dummy screen, surfaces, subprocesses.
+#include "test_support.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <sstream>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "view/text.h"
+
+extern char **environ;
+
+namespace {
+
+uint32_t clockNow = 0;
+uint32_t clockStep = 0;
+int clockReads = 0;
+
+Uint32 fakeSource() {
+    uint32_t value = clockNow;
+    clockNow += clockStep;
+    clockReads++;
+    return value;
+}
+
+std::vector<Agent> agentTable;
+
+} // namespace
+
+void resetGameState() {
+    game.~GameState();
+    new (&game) GameState{};
+}
+
+void useFakeClock(uint32_t start, uint32_t stepPerRead) {
+    clockNow = start;
+    clockStep = stepPerRead;
+    clockReads = 0;
+    game.tickSource = fakeSource;
+}
+
+void setFakeTicks(uint32_t ticks) { clockNow = ticks; }
+void advanceFakeTicks(uint32_t ms) { clockNow += ms; }
+uint32_t fakeTicks() { return clockNow; }
+int fakeClockReads() { return clockReads; }
+
+void openDummyScreen() {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
+    }
+    game.screen = SDL_SetVideoMode(320, 240, 16, 0);
+    ASSERT_NE(game.screen, nullptr) << SDL_GetError();
+}
+
+void loadTestFonts() {
+    std::string cwd = buildDir();
+    ASSERT_EQ(chdir(cwd.c_str()), 0);
+    loadFontSet();
+}
+
+SDL_Surface *make8BitSurface(int width, int height, uint8_t fill) {
+    SDL_Surface *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8, 0, 0, 0, 0);
+    SDL_Color colours[256];
+    for (int i = 0; i < 256; i++) colours[i] = {static_cast<Uint8>(i), static_cast<Uint8>(i), static_cast<Uint8>(i), 0};
+    SDL_SetColors(surface, colours, 0, 256);
+    for (int y = 0; y < height; y++) memset(static_cast<Uint8 *>(surface->pixels) + y * surface->pitch, fill, static_cast<size_t>(width));
+    return surface;
+}
+
+void setPixel8(SDL_Surface *surface, int x, int y, uint8_t value) {
+    static_cast<Uint8 *>(surface->pixels)[y * surface->pitch + x] = value;
+}
+
+Uint16 screenPixel(int x, int y) {
+    return static_cast<Uint16 *>(game.screen->pixels)[y * (game.screen->pitch / 2) + x];
+}
+
+void setScreenPixel(int x, int y, Uint16 value) {
+    static_cast<Uint16 *>(game.screen->pixels)[y * (game.screen->pitch / 2) + x] = value;
+}
+
+void fillScreen(Uint16 value) {
+    for (int y = 0; y < 240; y++)
+        for (int x = 0; x < 320; x++) setScreenPixel(x, y, value);
+}
+
+Uint16 rgb565(int r, int g, int b) {
+    return static_cast<Uint16>(SDL_MapRGB(game.screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b)));
+}
+
+void makeAgentTable(int capacity) {
+    agentTable.assign(static_cast<size_t>(capacity), Agent{});
+    for (Agent &agent : agentTable) agent.kind = Free;
+    game.agents = agentTable.data();
+    game.agentCapacity = capacity;
+}
+
+ProcessResult runProcess(const std::vector<std::string> &argv, const std::vector<std::string> &extraEnv,
+                         const std::string &cwd, int timeoutMs, int termAfterMs) {
+    ProcessResult result;
+    int outPipe[2];
+    int errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        close(outPipe[0]);
+        close(errPipe[0]);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        for (const std::string &entry : extraEnv) {
+            size_t eq = entry.find('=');
+            setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
+        }
+        std::vector<char *> args;
+        for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    int open = 2;
+    char buffer[4096];
+    bool termSent = false;
+    auto termAt = std::chrono::steady_clock::time_point::max();
+    while (open > 0) {
+        auto now = std::chrono::steady_clock::now();
+        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
+        if (left <= 0) {
+            result.timedOut = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (termAfterMs >= 0 && !termSent && termAt == std::chrono::steady_clock::time_point::max() && !result.out.empty()) {
+            termAt = now + std::chrono::milliseconds(termAfterMs);
+        }
+        if (!termSent && now >= termAt) {
+            kill(pid, SIGTERM);
+            termSent = true;
+        }
+        if (poll(fds, 2, 20) <= 0) continue;
+        for (int i = 0; i < 2; i++) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                open--;
+            } else {
+                (i == 0 ? result.out : result.err).append(buffer, static_cast<size_t>(n));
+            }
+        }
+    }
+    for (pollfd &fd : fds)
+        if (fd.fd >= 0) close(fd.fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+std::string buildDir() { return WATCHPOST_BUILD_DIR; }
+std::string gameBinary() { return WATCHPOST_GAME_BINARY; }
+
+std::string readFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}

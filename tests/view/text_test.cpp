@@ -1,0 +1,159 @@
+// Bitmap text drawn with the generated font, checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "test_support.h"
+#include "view/text.h"
+
+namespace {
+
+const Uint16 background = 0x1234;
+
+class TextTest : public testing::Test {
+protected:
+    void SetUp() override {
+        resetGameState();
+        openDummyScreen();
+        loadTestFonts();
+        fillScreen(background);
+    }
+    void TearDown() override {
+        for (SDL_Surface *&font : game.fonts) {
+            SDL_FreeSurface(font);
+            font = nullptr;
+        }
+    }
+
+    // Ink of the glyph for code at (column, row) of its cell, read from the font itself.
+    static bool ink(int code, int column, int row) {
+        SDL_Surface *font = game.fonts[Black];
+        if (column < 0 || column > 3 || row < 0 || row > 5) return false;
+        int y = (code - 32) * 6 + row;
+        if (y < 0 || y >= font->h) return false;
+        return static_cast<Uint8 *>(font->pixels)[y * font->pitch + column] == 0;
+    }
+
+    // Every pixel of the 4x6 cell at (x, y) is ink colour where the glyph has ink and untouched elsewhere.
+    void expectGlyph(int code, int x, int y, Uint16 colour) {
+        for (int row = 0; row < 6; row++)
+            for (int column = 0; column < 4; column++)
+                EXPECT_EQ(screenPixel(x + column, y + row), ink(code, column, row) ? colour : background)
+                    << "code " << code << " at " << column << "," << row;
+    }
+
+    void expectUntouched(int x, int y, int w, int h) {
+        for (int row = y; row < y + h; row++)
+            for (int column = x; column < x + w; column++) ASSERT_EQ(screenPixel(column, row), background);
+    }
+};
+
+TEST_F(TextTest, FontCoversEveryPrintableCodeWithDistinctGlyphs) {
+    SDL_Surface *font = game.fonts[Black];
+    EXPECT_EQ(font->format->BitsPerPixel, 8);
+    EXPECT_GE(font->h / 6, 95);
+    std::string seen[127];
+    for (int code = 33; code <= 126; code++) {
+        std::string bits;
+        for (int row = 0; row < 6; row++)
+            for (int column = 0; column < 4; column++) bits += ink(code, column, row) ? '#' : '.';
+        EXPECT_NE(bits.find('#'), std::string::npos) << "no ink for code " << code;
+        for (int other = 33; other < code; other++) EXPECT_NE(seen[other], bits) << code << " looks like " << other;
+        seen[code] = bits;
+    }
+    for (int row = 0; row < 6; row++) EXPECT_FALSE(ink(' ', 0, row) || ink(' ', 1, row) || ink(' ', 2, row));
+}
+
+TEST_F(TextTest, ColouredTextPutsInkOnlyWhereTheGlyphHasIt) {
+    struct Case {
+        int colour;
+        int r, g, b;
+    } cases[] = {{Black, 0, 0, 0}, {White, 255, 255, 255}, {Green, 0, 255, 0}, {Yellow, 255, 255, 0}, {Red, 255, 0, 0}};
+    int y = 10;
+    for (const Case &c : cases) {
+        drawText(10, y, c.colour, "A%d", 7);
+        expectGlyph('A', 10, y, rgb565(c.r, c.g, c.b));
+        expectGlyph('7', 14, y, rgb565(c.r, c.g, c.b));
+        y += 10;
+    }
+}
+
+TEST_F(TextTest, CodesOutsideTheFontDrawNothingButAdvance) {
+    drawText(20, 30, White, "A\tB\x7f" "C\xc8" "D");
+    expectGlyph('A', 20, 30, rgb565(255, 255, 255));
+    expectUntouched(24, 30, 4, 6);  // tab
+    expectGlyph('B', 28, 30, rgb565(255, 255, 255));
+    expectUntouched(32, 30, 4, 6);  // 127: past the last cell
+    expectGlyph('C', 36, 30, rgb565(255, 255, 255));
+    expectUntouched(40, 30, 4, 6);  // 200
+    expectGlyph('D', 44, 30, rgb565(255, 255, 255));
+}
+
+TEST_F(TextTest, EmptyTextDrawsNothing) {
+    drawText(0, 0, White, "%s", "");
+    expectUntouched(0, 0, 320, 240);
+}
+
+TEST_F(TextTest, ShadowIsBlackOneDownRightWithWhiteOnTop) {
+    drawShadowText(50, 60, "%s", "W");
+    Uint16 white = rgb565(255, 255, 255), black = rgb565(0, 0, 0);
+    for (int row = -1; row < 8; row++) {
+        for (int column = -1; column < 6; column++) {
+            Uint16 expected = background;
+            if (ink('W', column, row)) expected = white;
+            else if (ink('W', column - 1, row - 1)) expected = black;
+            EXPECT_EQ(screenPixel(50 + column, 60 + row), expected) << column << "," << row;
+        }
+    }
+}
+
+TEST_F(TextTest, GlyphsAreCutAtTheScreenEdgeAndThePenGoesOn) {
+    drawText(236, 200, White, "%s", "ABCDEFGHIJKLMNOPQRST");
+    expectGlyph('A', 236, 200, rgb565(255, 255, 255));
+    expectGlyph('T', 312, 200, rgb565(255, 255, 255)); // 236 + 19 * 4: the last glyph ends at 315
+    fillScreen(background);
+    drawText(318, 236, White, "%s", "MM");
+    for (int row = 0; row < 4; row++)
+        for (int column = 0; column < 2; column++)
+            EXPECT_EQ(screenPixel(318 + column, 236 + row), ink('M', column, row) ? rgb565(255, 255, 255) : background);
+}
+
+TEST_F(TextTest, OverlongTextIsCutAtTheBufferNotOverrun) {
+    std::string longText(10000, 'X');
+    drawText(0, 100, White, "%s", longText.c_str());
+    drawShadowText(0, 110, "%s", longText.c_str());
+    expectGlyph('X', 0, 100, rgb565(255, 255, 255));
+}
+
+TEST_F(TextTest, StatusBarShowsTheNumberOnlyWhenNotZero) {
+    Uint16 white = rgb565(255, 255, 255), black = rgb565(0, 0, 0);
+    for (int number : {0, -3}) {
+        fillScreen(background);
+        showStatus("Loading..", number, 2);
+        for (int y = 20; y < 30; y++) {
+            EXPECT_EQ(screenPixel(0, y), white);
+            EXPECT_EQ(screenPixel(89, y), white);
+            EXPECT_EQ(screenPixel(90, y), background);
+        }
+        EXPECT_EQ(screenPixel(0, 19), background);
+        EXPECT_EQ(screenPixel(0, 30), background);
+        expectUntouched(90, 0, 230, 240);
+        // "Loading.." is 9 characters from x 1; the number's " (" follows at x 37.
+        for (int row = 0; row < 6; row++)
+            for (int column = 0; column < 4; column++) {
+                bool inked = number != 0 && ink('(', column, row);
+                EXPECT_EQ(screenPixel(41 + column, 21 + row), inked ? black : white);
+                EXPECT_EQ(screenPixel(1 + column, 21 + row), ink('L', column, row) ? black : white);
+            }
+    }
+}
+
+TEST(TextWithoutFont, StatusDoesNothingBeforeTheFontIsLoaded) {
+    resetGameState();
+    openDummyScreen();
+    fillScreen(background);
+    showStatus("Loading..", 0, 0);
+    EXPECT_EQ(screenPixel(0, 0), background);
+}
+
+} // namespace

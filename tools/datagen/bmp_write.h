@@ -1,0 +1,20 @@
+// Minimal, deterministic writers for the BMP and WAV files the game reads.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Rgb {
+    uint8_t r, g, b;
+};
+
+// 8 bits per pixel with a 256-entry palette; pixels top-down, one byte each.
+bool writeBmp8(const std::string &path, int width, int height, const std::vector<uint8_t> &pixels,
+               const std::vector<Rgb> &palette);
+
+// 24 bits per pixel; pixels top-down.
+bool writeBmp24(const std::string &path, int width, int height, const std::vector<Rgb> &pixels);
+
+// 16-bit signed PCM, 44100 Hz, interleaved stereo.
+bool writeWavStereo16(const std::string &path, const std::vector<int16_t> &samples);
