@@ -49,7 +49,7 @@ template <class Same> double relief(const CityModel &m, int x, int y, double ste
 bool isRoadSurface(uint8_t g) { return g == Asphalt || g == ParkingLane || g == Crosswalk || g == Median; }
 
 Colour asphalt(int x, int y) {
-    Colour c = rgb(84, 84, 88);
+    Colour c = rgb(90, 90, 94);
     c = c * (0.94 + 0.12 * valueNoise(x, y, 23, 11));
     return grain(c, x, y, 12, 10);
 }
@@ -337,7 +337,7 @@ std::vector<Rgb> paintCity() {
                 }
             c = c * (1.0 - std::min(0.18, higher * 0.018));
             double s = shadowAt(m, x, y);
-            if (s > 0) c = mix(c, Colour{c.r * 0.56, c.g * 0.6, c.b * 0.7}, s);
+            if (s > 0) c = mix(c, Colour{c.r * 0.64, c.g * 0.67, c.b * 0.76}, s);
             out[i] = quantise(c, x, y);
         }
     return out;

@@ -125,7 +125,7 @@ void Builder::cityHall(int block) {
     int tower = addBuilding(Hip, {112, 148, 132}, 36, 458, 250, 473, 265, true);
     claimRect(tower, block, 458, 250, 473, 265);
     int wing = addBuilding(Hip, {100, 108, 124}, 19, 429, 151, 538, 290, true);
-    crescent(block, wing, 294, 336, 28, Forecourt);
+    crescent(block, wing, 294, 336, 28, Lawn);
     m.vipPoints.push_back({448, 271});
     doors.push_back({448, 271});
     ordinaryBlock(block, false);
