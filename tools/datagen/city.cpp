@@ -46,7 +46,7 @@ template <class Same> double relief(const CityModel &m, int x, int y, double ste
     return 0.4 + 0.6 * lambert;
 }
 
-bool isRoadSurface(uint8_t g) { return g == Asphalt || g == ParkingLane || g == Crosswalk || g == Median; }
+bool isRoadSurface(uint8_t g) { return g == Asphalt || g == CentreLine || g == ParkingLane || g == Crosswalk || g == Median; }
 
 Colour asphalt(int x, int y) {
     Colour c = rgb(90, 90, 94);
@@ -67,6 +67,7 @@ Colour groundColour(const CityModel &m, int x, int y) {
     };
     switch (g) {
     case Asphalt:
+    case CentreLine:
     case ParkingLane: {
         Colour c = asphalt(x, y);
         if (g == ParkingLane) c = c * 1.05;
@@ -80,7 +81,7 @@ Colour groundColour(const CityModel &m, int x, int y) {
         return c;
     }
     case Median: {
-        if (touches([](int n) { return n == Asphalt || n == Crosswalk || n == ParkingLane; }))
+        if (touches([](int n) { return isRoadSurface(static_cast<uint8_t>(n)) && n != Median; }))
             return grain(rgb(152, 148, 140), x, y, 14, 8);
         return grain(rgb(92, 124, 68) * (0.9 + 0.2 * valueNoise(x, y, 4, 15)), x, y, 16, 14);
     }

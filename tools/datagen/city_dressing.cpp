@@ -12,6 +12,7 @@ bool wallGround(uint8_t g) {
     case Lawn:
     case Roof:
     case ParkingLane:
+    case CentreLine:
     case Median:
     case Water:
     case Ballast:
@@ -119,9 +120,9 @@ void Builder::parkedCars() {
         }
     }
     // A bus at the stop on Grand Avenue and a few cars waiting at lights.
-    m.cars.push_back({180, 306, 1, 0, 26, 7, {184, 72, 56}, true});
-    m.cars.push_back({622, 334, -1, 0, 11, 5, {48, 64, 112}, false});
-    m.cars.push_back({636, 334, -1, 0, 12, 5, {168, 168, 172}, false});
+    m.cars.push_back({180, 311, 1, 0, 26, 7, {184, 72, 56}, true});
+    m.cars.push_back({622, 329, -1, 0, 11, 5, {48, 64, 112}, false});
+    m.cars.push_back({636, 329, -1, 0, 12, 5, {168, 168, 172}, false});
     m.cars.push_back({394, 446, 0, -1, 11, 5, {40, 40, 48}, false});
     m.cars.push_back({406, 536, 0, 1, 12, 5, {144, 48, 48}, false});
     m.cars.push_back({565, 262, 0, -1, 11, 5, {200, 168, 56}, false});

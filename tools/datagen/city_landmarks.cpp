@@ -346,6 +346,22 @@ void Builder::opera(int block) {
 // The round plaza: paving rings, a fountain with a statue, a ring of trees,
 // and twelve waypoints round its edge.
 void Builder::plaza() {
+    // Where each sidewalk runs into the plaza, and then all round its edge.
+    for (const Street &s : streets)
+        for (int side = -1; side <= 1; side += 2) {
+            double u = side * (s.half + s.walk / 2);
+            double r = PlazaR - 4;
+            // Points of the sidewalk's line at distance r from the plaza's centre.
+            double ox = s.ax + s.nx * u - PlazaX, oy = s.ay + s.ny * u - PlazaY;
+            double b = ox * s.dx + oy * s.dy, c = ox * ox + oy * oy - r * r;
+            if (b * b - c <= 0) continue;
+            for (double t : {-b - std::sqrt(b * b - c), -b + std::sqrt(b * b - c)})
+                if (t >= 0 && t <= s.len) {
+                    double x, y;
+                    streetPoint(s, t, u, x, y);
+                    addWaypoint(x, y);
+                }
+        }
     for (int k = 0; k < 12; k++) {
         double a = (k * 30 + 15) * 3.14159265358979 / 180;
         addWaypoint(PlazaX + 60 * std::cos(a), PlazaY + 60 * std::sin(a));

@@ -10,11 +10,11 @@ std::vector<Street> makeStreets() {
     // plaza, a diagonal from the plaza to the south-west, and side streets.
     std::vector<Street> s = {
         {-30, 130, 830, 130, 14, 7, 0, 3},  // 0 Station Road
-        {-30, 320, 830, 320, 20, 9, 4, 0},  // 1 Grand Avenue
+        {-30, 320, 830, 320, 20, 9, 4, 3},  // 1 Grand Avenue
         {-30, 480, 830, 480, 14, 7, 0, 3},  // 2 South Street
         {110, 130, 110, 480, 14, 7, 0, 3},  // 3 West Street
-        {250, 130, 250, 320, 9, 5, 0, 1},   // 4 Mill Lane (narrow, parking on one side)
-        {400, 130, 400, 630, 20, 9, 4, 0},  // 5 Centre Avenue
+        {250, 130, 250, 320, 12, 5, 0, 3},  // 4 Mill Lane (narrow, one way)
+        {400, 130, 400, 630, 20, 9, 4, 3},  // 5 Centre Avenue
         {560, 130, 560, 630, 14, 7, 0, 3},  // 6 Park Street
         {700, 130, 700, 630, 14, 7, 0, 3},  // 7 Embassy Row
         {400, 320, 90, 630, 14, 7, 0, 3},   // 8 the Diagonal
@@ -123,6 +123,23 @@ void Builder::placeJunctions() {
             for (int j = 0; j < 2; j++) addCrossing(corner[0][j], corner[1][j], o.walk / 2);
             for (int i = 0; i < 2; i++) addCrossing(corner[i][0], corner[i][1], s.walk / 2);
         }
+    // Where a street leaves the city, both its sidewalks end in a waypoint, so
+    // people walk out to the edge and threats walk in from it.
+    for (const Street &s : streets)
+        for (int end = 0; end < 2; end++) {
+            double ex = end ? s.bx : s.ax, ey = end ? s.by : s.ay;
+            if (ex >= 0 && ey >= 0 && ex < W && ey < H) continue;
+            for (int side = -1; side <= 1; side += 2)
+                for (double d = 0; d < s.len; d += 0.5) {
+                    double x, y;
+                    streetPoint(s, end ? s.len - d : d, side * (s.half + s.walk / 2), x, y);
+                    if (x >= 8 && y >= 8 && x < W - 8 && y < H - 8) {
+                        addWaypoint(x, y);
+                        stops[&s - &streets[0]].push_back({end ? s.len - d : d, true});
+                        break;
+                    }
+                }
+        }
     // Doors of the landmarks that face a street get a crossing of their own: (street, t).
     const double doors[][2] = {
         {3, 91},     // the bank, West Street
@@ -182,7 +199,8 @@ void Builder::paintRoads() {
             if (owners != 1) continue;
             const Street &s = streets[owner];
             double a = std::fabs(ou);
-            bool gap = nearOtherStreet(owner, px, py, 3) || nearCrossing(px, py, s.half > 15 ? 7 : 6);
+            bool gap = nearOtherStreet(owner, px, py, 3) || nearCrossing(px, py, s.half > 15 ? 7 : 6) ||
+                       std::hypot(px - PlazaX, py - PlazaY) < PlazaR + 10;
             if (s.median > 0 && a < s.median) {
                 if (!nearOtherStreet(owner, px, py, 1) && !nearCrossing(px, py, 5)) m.ground[i] = Median;
                 continue;
@@ -194,8 +212,10 @@ void Builder::paintRoads() {
             }
             if (gap) continue;
             // A dashed centre line on two-way streets, lane lines on the avenues.
-            if (s.median == 0 && s.parking == 3 && a < 0.75 && static_cast<int>(std::floor(ot / 6)) % 2 == 0)
-                m.detail[i] = RoadLine;
+            if (s.median == 0 && s.half >= 14 && a < 0.75) {
+                m.ground[i] = CentreLine;
+                if (static_cast<int>(std::floor(ot / 6)) % 2 == 0) m.detail[i] = RoadLine;
+            }
             if (s.median > 0 && std::fabs(a - (s.median + (s.half - s.median) / 2)) < 0.5 &&
                 static_cast<int>(std::floor(ot / 8)) % 2 == 0)
                 m.detail[i] = RoadLine;

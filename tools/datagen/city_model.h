@@ -14,6 +14,7 @@ constexpr int CityHeight = 600;
 // What lies on the ground at a pixel (before buildings, trees and cars).
 enum Ground : uint8_t {
     Asphalt,
+    CentreLine, // the middle of a two-way street between junctions: no sight along the roadway
     ParkingLane,
     Median,
     Sidewalk,
