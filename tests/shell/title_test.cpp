@@ -184,6 +184,7 @@ void runTitle(const TitleInput &input, const std::string &log) {
     for (SDL_Event event : input.events) SDL_PushEvent(&event);
     if (input.quitAfterReads >= 0) quitAfterReads(input.quitAfterReads);
     showTitleScreen();
+    removeOwnedDirs();
     _exit(7);
 }
 
