@@ -11,14 +11,13 @@
 #include "shell/assets.h"
 #include "shell/game_state.h"
 #include "shell_support.h"
+#include "sim/nav_graph.h"
 #include "test_support.h"
 
 namespace {
 
 // What loading allocated for the life of the process. Tests hand it back
-// (or keep it reachable) so that the leak checker sees nothing lost.
-std::vector<void *> keptAlive;
-
+// so that the leak checker sees nothing lost.
 void releaseAssets() {
     for (SDL_Surface *&font : game.fonts) {
         SDL_FreeSurface(font);
@@ -34,8 +33,7 @@ void releaseAssets() {
         free(clip->samples);
         clip->samples = nullptr;
     }
-    keptAlive.push_back(game.waypoints);
-    keptAlive.push_back(game.spawnPoints);
+    freeNavGraph();
 }
 
 class LoadAssets : public testing::Test {
@@ -99,9 +97,15 @@ TEST_F(LoadAssets, GoodDataIsLoadedConvertedAndTheFirstGamePrepared) {
     EXPECT_EQ(map[100 * game.aiMap->pitch + 100], 4);
     EXPECT_EQ(map[300 * game.aiMap->pitch + 400], 5);
 
+    // The graph is built from it, and the first game filled from the graph.
+    EXPECT_EQ(game.waypointCount, 4);
+    EXPECT_EQ(game.vipPointCount, 2);
     EXPECT_NE(game.agents, nullptr);
     EXPECT_EQ(game.agentCapacity, 1024);
     EXPECT_EQ(game.gameRunning, 1);
+    int pedestrians = 0;
+    for (int i = 0; i < game.agentCapacity; i++) pedestrians += game.agents[i].kind == Pedestrian;
+    EXPECT_EQ(pedestrians, 768);
 
     // Lengths count 16-bit values: half the byte length of each file's data.
     EXPECT_EQ(clipValues(game.zoomInClip), goodClipValues("camera_in.wav"));
@@ -175,6 +179,14 @@ const BadData badData[] = {
      "^Unable to load data/aimap\\.bmp: [^\n]*24-bit 800x600[^\n]*\n$"},
     {"AiMapOfWrongSize", [](const std::string &d) { saveBmp(make8BitSurface(799, 600), d + "/aimap.bmp"); },
      "^Unable to load data/aimap\\.bmp: [^\n]*8-bit 799x600[^\n]*\n$"},
+    {"AiMapWithoutVipPoints",
+     [](const std::string &d) {
+         SDL_Surface *map = SDL_LoadBMP((d + "/aimap.bmp").c_str());
+         setPixel8(map, 200, 200, 0);
+         setPixel8(map, 600, 400, 0);
+         saveBmp(map, d + "/aimap.bmp");
+     },
+     "^Unable to load data/aimap\\.bmp: no VIP point \\(value 3\\)\n$"},
     {"MissingZoomInClip", [](const std::string &d) { remove((d + "/camera_in.wav").c_str()); },
      "^Unable to load data/camera_in\\.wav: [^\n]+\n$"},
     {"UndecodableShotClip", [](const std::string &d) { writeGarbage(d + "/twang.wav"); },

@@ -11,12 +11,11 @@
 #include "shell/assets.h"
 #include "shell/game_state.h"
 #include "shell_support.h"
+#include "sim/nav_graph.h"
 #include "test_support.h"
 #include "view/text.h"
 
 namespace {
-
-std::vector<void *> keptAlive;
 
 void releaseAssets() {
     for (SDL_Surface *&font : game.fonts) {
@@ -33,8 +32,7 @@ void releaseAssets() {
         free(clip->samples);
         clip->samples = nullptr;
     }
-    keptAlive.push_back(game.waypoints);
-    keptAlive.push_back(game.spawnPoints);
+    freeNavGraph();
 }
 
 std::vector<Uint16> copyScreen() {
@@ -74,6 +72,7 @@ protected:
     void TearDown() override {
         releaseAssets();
         clearEvents();
+        remove(log.c_str());
         ASSERT_EQ(chdir(buildDir().c_str()), 0);
         removeOwnedDirs();
         resetGameState();
