@@ -79,6 +79,10 @@ void renderCityView(SDL_Surface *source, float left, float top, float step) {
         // Picture columns [pictureStart, pictureEnd) of every picture row.
         // Widened to 64 bits so that views far outside the picture cannot
         // overflow; inside the game's range the values are the same.
+        // Kept as the game has always drawn it: at steps below 0.375 the last
+        // picture column of an odd row can sample column 800, one past the
+        // row, which is the next row's first pixel. Rows stop at 598, so the
+        // read stays inside the picture.
         int64_t pictureStart = 0;
         int64_t pictureEnd = screenWidth;
         if (g0 < 4096) {
