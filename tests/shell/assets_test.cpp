@@ -215,6 +215,11 @@ TEST_P(BadDataFile, StopsWithOneLineNamingTheFileAndStatusOne) {
 INSTANTIATE_TEST_SUITE_P(Loading, BadDataFile, testing::ValuesIn(badData),
                          [](const testing::TestParamInfo<BadData> &info) { return std::string(info.param.name); });
 
+TEST_F(LoadAssets, GeneratedGameDataPassesEveryCheck) {
+    ASSERT_EQ(chdir(buildDir().c_str()), 0);
+    EXPECT_EXIT(startTitleWithoutMenu(), testing::ExitedWithCode(7), "^$");
+}
+
 TEST_F(LoadAssets, GoodDataPassesTheSameRoute) {
     // The route the bad-data cases take, with nothing spoiled.
     EXPECT_EXIT(startTitleWithoutMenu(), testing::ExitedWithCode(7), "^$");
