@@ -16,8 +16,6 @@ bool wallGround(uint8_t g) {
     case Median:
     case Water:
     case Ballast:
-    case Platform:
-    case Monument:
     case CompoundWall:
     case Fountain:
         return true;

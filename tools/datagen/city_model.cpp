@@ -8,12 +8,14 @@ std::vector<Street> makeStreets() {
     // The street plan. Station Road under the railway, Grand Avenue across the
     // middle, Centre Avenue from the station forecourt south through the round
     // plaza, a diagonal from the plaza to the south-west, and side streets.
+    // Each: centre line from (ax, ay) to (bx, by), half roadway, sidewalk,
+    // half median, parking sides.
     std::vector<Street> s = {
         {-30, 130, 830, 130, 14, 7, 0, 3},  // 0 Station Road
         {-30, 320, 830, 320, 20, 9, 4, 3},  // 1 Grand Avenue
         {-30, 480, 830, 480, 14, 7, 0, 3},  // 2 South Street
         {110, 130, 110, 480, 14, 7, 0, 3},  // 3 West Street
-        {250, 130, 250, 320, 12, 5, 0, 3},  // 4 Mill Lane (narrow, one way)
+        {250, 130, 250, 320, 12, 5, 0, 3},  // 4 Mill Lane (narrow, no centre line)
         {400, 130, 400, 630, 20, 9, 4, 3},  // 5 Centre Avenue
         {560, 130, 560, 630, 14, 7, 0, 3},  // 6 Park Street
         {700, 130, 700, 630, 14, 7, 0, 3},  // 7 Embassy Row

@@ -27,9 +27,7 @@ enum Ground : uint8_t {
     ParkPath,
     Water,
     Ballast,    // railway bed
-    Platform,
     Roof,       // a building stands here
-    Monument,
     CompoundWall,
     Alley,
     Fountain,
@@ -82,7 +80,6 @@ enum Detail : uint8_t {
     Statue,
     Awning,
     Planter,
-    BusShelter,
 };
 
 struct Tree {
