@@ -13,6 +13,13 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_TESTS=OFF -DWATCHPOST
 cmake --build build -j "$(nproc)"
 
 cd build
+# The game treats a missing audio device as fatal; a desktop without one
+# (a remote or virtual session) still gets to play, silently.
+if [ -z "${SDL_AUDIODRIVER:-}" ] && [ ! -e /dev/snd ] \
+   && [ ! -S "${XDG_RUNTIME_DIR:-/nonexistent}/pulse/native" ] && [ ! -S "${XDG_RUNTIME_DIR:-/nonexistent}/pipewire-0" ]; then
+  echo "No sound device found: playing without sound."
+  export SDL_AUDIODRIVER=dummy
+fi
 # A crisp 960x720 window instead of a tiny 320x240 one.
 export SDL12COMPAT_WINDOW_SCALING="${SDL12COMPAT_WINDOW_SCALING:-3}"
 export SDL12COMPAT_SCALE_METHOD="${SDL12COMPAT_SCALE_METHOD:-nearest}"

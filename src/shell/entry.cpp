@@ -34,6 +34,7 @@ int gameMain(int, char **) {
         fprintf(stderr, "Unable to set 320x240 video: %s\n", SDL_GetError());
         exit(1);
     }
+    SDL_WM_SetCaption("Watchpost", "Watchpost"); // the desktop window's title
 
     // Lives for the whole process, like the device it describes.
     SDL_AudioSpec *spec = new SDL_AudioSpec{};
