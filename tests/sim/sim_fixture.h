@@ -1,0 +1,135 @@
+// Hand-made AI maps and graphs for the simulation tests, and the city fixture map.
+#pragma once
+
+#include <SDL.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "shell/game_state.h"
+#include "sim/nav_graph.h"
+#include "test_support.h"
+
+// Fills the rectangle [x1, x2] x [y1, y2] (inclusive) of an 8-bit map with value.
+inline void fillMap(SDL_Surface *map, int x1, int y1, int x2, int y2, Uint8 value) {
+    for (int y = y1; y <= y2; y++)
+        for (int x = x1; x <= x2; x++) setPixel8(map, x, y, value);
+}
+
+// A city of streets between solid blocks: vertical streets 20 pixels wide
+// centred on x = 40, 120, ..., 760, horizontal ones centred on y = 37, 112,
+// ..., 562. Waypoints at every crossing and half-way along every horizontal
+// street (152 in all), 24 pedestrian spawn points, 4 threat spawn points and
+// 6 VIP points, all on streets.
+inline SDL_Surface *makeCityMap() {
+    SDL_Surface *map = make8BitSurface(800, 600, 1);
+    for (int i = 0; i < 10; i++) fillMap(map, 30 + 80 * i, 0, 49 + 80 * i, 599, 0);
+    for (int j = 0; j < 8; j++) fillMap(map, 0, 27 + 75 * j, 799, 46 + 75 * j, 0);
+    for (int j = 0; j < 8; j++) {
+        for (int i = 0; i < 10; i++) {
+            setPixel8(map, 40 + 80 * i, 37 + 75 * j, 4);
+            if (i < 9) setPixel8(map, 80 + 80 * i, 37 + 75 * j, 4);
+        }
+    }
+    for (int k = 0; k < 24; k++) setPixel8(map, 60 + 80 * (k % 9), 42 + 75 * (k % 8), 5);
+    for (int k = 0; k < 4; k++) setPixel8(map, 40 + 240 * k, 77 + 150 * k, 2);
+    const int vipPoints[6][2] = {{120, 70}, {680, 70}, {360, 300}, {440, 380}, {120, 520}, {680, 520}};
+    for (const auto &p : vipPoints) setPixel8(map, p[0], p[1], 3);
+    return map;
+}
+
+// Every simulation test starts from a clean game with an empty 800x600 AI
+// map (all open ground) and a small agent table.
+class SimTest : public ::testing::Test {
+protected:
+    SDL_Surface *map = nullptr;
+    bool graphBuilt = false;
+    bool screenArmed = false;
+    std::vector<Waypoint> handWaypoints;
+    std::vector<std::vector<int32_t>> handNeighbours;
+
+    void SetUp() override {
+        resetGameState();
+        map = make8BitSurface(800, 600, 0);
+        game.aiMap = map;
+        makeAgentTable(16);
+        srand(1);
+    }
+
+    void TearDown() override {
+        if (graphBuilt) freeNavGraph();
+        if (screenArmed) {
+            for (SDL_Surface *&font : game.fonts) {
+                SDL_FreeSurface(font);
+                font = nullptr;
+            }
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+            }
+        }
+        game.aiMap = nullptr;
+        SDL_FreeSurface(map);
+        resetGameState();
+    }
+
+    void build() {
+        buildNavGraph();
+        graphBuilt = true;
+    }
+
+    // A graph given by hand: waypoints at the points, each with its own
+    // neighbour list, whatever the map says.
+    void handGraph(const std::vector<std::vector<int>> &points, const std::vector<std::vector<int32_t>> &neighbours) {
+        handNeighbours = neighbours;
+        handWaypoints.clear();
+        for (size_t k = 0; k < points.size(); k++)
+            handWaypoints.push_back({points[k][0], points[k][1], handNeighbours[k].data(), static_cast<int32_t>(handNeighbours[k].size())});
+        game.waypoints = handWaypoints.data();
+        game.waypointCount = static_cast<int>(handWaypoints.size());
+    }
+
+    int waypointAt(int x, int y) {
+        for (int k = 0; k < game.waypointCount; k++)
+            if (game.waypoints[k].x == x && game.waypoints[k].y == y) return k;
+        return -1;
+    }
+
+    int spawnPointAt(int x, int y) {
+        for (int k = 0; k < game.spawnPointCount; k++)
+            if (game.spawnPoints[k].x == x && game.spawnPoints[k].y == y) return k;
+        return -1;
+    }
+
+    Agent &placeAgent(int slot, AgentKind kind, float x, float y, float speed = 0.05f) {
+        Agent &agent = game.agents[slot];
+        agent = Agent{};
+        agent.kind = kind;
+        agent.x = x;
+        agent.y = y;
+        agent.speed = speed;
+        agent.target = -1;
+        agent.waypoint = -1;
+        for (int32_t &entry : agent.recent) entry = -1;
+        return agent;
+    }
+
+    // Lets the game-over screen run headless: a screen and fonts to draw on,
+    // a clock that moves 600 ms per read and an ordinary key release queued
+    // for it, so that it returns at once with gameRunning at 0.
+    void armGameOverScreen() {
+        openDummyScreen();
+        loadTestFonts();
+        useFakeClock(0, 600);
+        screenArmed = true;
+        queueGameOverDismissal();
+    }
+
+    static void queueGameOverDismissal() {
+        SDL_Event release = {};
+        release.type = SDL_KEYUP;
+        release.key.state = SDL_RELEASED;
+        release.key.keysym.sym = SDLK_a;
+        SDL_PushEvent(&release);
+    }
+};
