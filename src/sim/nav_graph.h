@@ -11,6 +11,8 @@ void buildNavGraph();
 void freeNavGraph();
 
 // 0 when (x2, y2) cannot be seen from (x1, y1), else the Chebyshev distance.
+// The walk starts at the first point and never tests the second point's
+// pixel; a pixel outside the 800x600 map blocks like a wall.
 int lineOfSight(int x1, int y1, int x2, int y2);
 
 float distance(float x1, float y1, float x2, float y2);

@@ -1,7 +1,238 @@
 // Drawing agents: boxes, lines, direction sprites, brackets and edge markers.
-// STAND-IN until agent drawing lands: draws nothing.
 #include "view/agent_draw.h"
 
-void drawAgent(Agent *) {}
-void drawSpriteBlended(int, int, int, int) {}
-void drawLine(SDL_Surface *, int, int, int, int, Uint32) {}
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <numbers>
+
+#include "play/camera.h"
+#include "shell/saturate.h"
+
+namespace {
+
+// pi as the float constant the direction rule was tuned with; it is a hair
+// above the true pi, which is why straight left lands in frame 7, not 8.
+const double spritePi = static_cast<double>(static_cast<float>(std::numbers::pi));
+
+const int hitMarkerFrame = 33;
+const int missMarkerFrame = 32;
+
+// SDL_FillRect writes the clipped rectangle back, so it is built afresh for
+// every fill.
+void fillBox(int x, int y, int w, int h, Uint32 colour) {
+    SDL_Rect box;
+    box.x = static_cast<Sint16>(x);
+    box.y = static_cast<Sint16>(y);
+    box.w = static_cast<Uint16>(w);
+    box.h = static_cast<Uint16>(h);
+    SDL_FillRect(game.screen, &box, colour);
+}
+
+Uint32 mapColour(int r, int g, int b) {
+    return SDL_MapRGB(game.screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b));
+}
+
+Uint32 kindColour(int kind) {
+    switch (kind) {
+    case Threat:
+        // Blinks with a 512 ms period; each threat reads the clock itself.
+        return (ticksNow() & 256) ? mapColour(192, 0, 0) : mapColour(255, 0, 0);
+    case Vip:
+        return mapColour(0, 0, 159);
+    case Pedestrian:
+        return mapColour(159, 159, 159);
+    case HitMarker:
+        return mapColour(159, 0, 0);
+    default:
+        return mapColour(0, 0, 0);
+    }
+}
+
+// 32 frames of 11.25 degrees, numbered clockwise from straight down.
+int directionFrame(float vx, float vy) {
+    double theta = std::atan2(static_cast<double>(vx), static_cast<double>(vy));
+    double frame = std::floor(theta / spritePi * -16.0 + 32.0 + 32.0);
+    return truncSat(frame) & 31;
+}
+
+int clampInt(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
+
+} // namespace
+
+void drawAgent(Agent *agent) {
+    const int kind = agent->kind;
+    if (kind == Free) return;
+
+    const float zoom = game.zoom;
+    // Steady position (no sway): boxes, brackets, lines, markers and the
+    // crosshair test stay put while the city wobbles under them.
+    const int sx = truncSat((agent->x - (game.cameraX + game.viewOffsetX)) / zoom);
+    const int sy = truncSat((agent->y - (game.cameraY + game.viewOffsetY)) / zoom);
+    // Swayed position, where the city picture shows the agent: only the
+    // sprite moves with the city.
+    const int wx = truncSat((agent->x - (game.viewOffsetX + (game.cameraX + game.swayX))) / zoom);
+    const int wy = truncSat((agent->y - (game.viewOffsetY + (game.cameraY + game.swayY))) / zoom);
+    int h = truncSat(2.0f / zoom);
+    if (h < 2) h = 2;
+
+    const bool far = zoom >= 1.0f;
+    const bool near = zoom <= 0.25f;
+    if (far) {
+        if (kind == Pedestrian) return; // the crowd vanishes from far away
+        h *= 2;
+    } else if (near) {
+        // Strict on every side; the last slot drawn that passes wins.
+        // 64-bit so that no position can overflow the test.
+        const int64_t x = sx;
+        const int64_t y = sy;
+        if (x - h < 160 && 160 < x + h && y - h < 120 && 120 < y + h) game.profiledAgent = agent;
+    }
+
+    const int64_t left = static_cast<int64_t>(sx) - h;
+    const int64_t top = static_cast<int64_t>(sy) - h;
+    const bool onScreen = -2 * h < left && left < 320 + 2 * h && -2 * h < top && top < 240 + 2 * h;
+    if (!onScreen) {
+        if (kind == Threat || kind == Vip) {
+            // A square at the screen's edge in the direction of the agent.
+            int cx = clampInt(sx, 5, 315);
+            int cy = clampInt(sy, 5, 235);
+            fillBox(cx - 5, cy - 5, 10, 10, kind == Threat ? mapColour(255, 0, 0) : mapColour(0, 0, 159));
+        }
+        return;
+    }
+    const int boxLeft = static_cast<int>(left);
+    const int boxTop = static_cast<int>(top);
+
+    const Uint32 colour = kindColour(kind);
+
+    if (!near) {
+        fillBox(boxLeft, boxTop, 2 * h, 2 * h, colour);
+        if (!far) return;
+        if (kind != Threat && kind != Vip) return;
+
+        bool haveEnd = true;
+        int tx = 0;
+        int ty = 0;
+        if (kind == Threat) {
+            if (agent->target == -1) {
+                haveEnd = false;
+            } else {
+                const Agent &hunted = game.agents[agent->target];
+                tx = truncSat(hunted.x);
+                ty = truncSat(hunted.y);
+            }
+        } else {
+            const SpawnPoint &destination = game.spawnPoints[agent->target];
+            tx = destination.x;
+            ty = destination.y;
+        }
+        if (haveEnd) worldToScreen(tx, ty);
+        if (haveEnd && tx >= 2 && tx <= 318 && ty >= 2 && ty <= 238 && sx >= 2 && sx <= 318 && sy >= 2 &&
+            sy <= 238) {
+            drawLine(game.screen, sx, sy, tx, ty, colour);
+        } else {
+            // No other end on the screen: cross lines through the agent.
+            fillBox(0, sy, 320, 1, colour);
+            fillBox(sx, 0, 1, 240, colour);
+        }
+        return;
+    }
+
+    int frame;
+    if (kind == HitMarker) {
+        frame = hitMarkerFrame;
+    } else if (kind == MissMarker) {
+        frame = missMarkerFrame;
+    } else {
+        frame = directionFrame(agent->vx, agent->vy);
+    }
+    drawSpriteBlended(wx - h / 2, wy - h / 2, h, frame);
+
+    // Corner brackets around the square of side 2h + t from (left, top).
+    const int t = h / 8 + 1; // arm thickness
+    const int L = h / 2 + 1; // arm length
+    const int side = 2 * h;
+    fillBox(boxLeft, boxTop, L, t, colour);
+    fillBox(boxLeft, boxTop, t, L, colour);
+    fillBox(boxLeft + side - L + t, boxTop, L, t, colour);
+    fillBox(boxLeft, boxTop + side - L + t, t, L, colour);
+    fillBox(boxLeft, boxTop + side, L, t, colour);
+    fillBox(boxLeft + side, boxTop, t, L, colour);
+    fillBox(boxLeft + side - L + t, boxTop + side, L, t, colour);
+    fillBox(boxLeft + side, boxTop + side - L + t, t, L, colour);
+}
+
+void drawSpriteBlended(int x, int y, int size, int frame) {
+    SDL_Surface *screen = game.screen;
+    SDL_Surface *sheet = game.spriteSheet;
+    if (size < 1) return;
+    if (SDL_LockSurface(screen) < 0) return;
+    if (SDL_LockSurface(sheet) < 0) {
+        SDL_UnlockSurface(screen);
+        return;
+    }
+    // A frame the sheet does not hold draws nothing rather than reading
+    // past the sheet.
+    if (frame >= 0 && sheet->w >= 32 && (frame + 1) * 32 <= sheet->h) {
+        const int step = 131072 / size; // 32 cell pixels per size screen pixels, 20.12
+        const int firstRow = frame * 32;
+        const int sheetRowLength = sheet->pitch / 2;
+        const int screenRowLength = screen->pitch / 2;
+        const Uint16 *sheetPixels = static_cast<const Uint16 *>(sheet->pixels);
+        Uint16 *screenPixels = static_cast<Uint16 *>(screen->pixels);
+        // Hit markers are blood: they darken the green beneath instead of
+        // adding their own.
+        const bool addGreen = frame != hitMarkerFrame;
+        for (int i = 0; i < size; i++) {
+            const int64_t screenRow = static_cast<int64_t>(y) + i;
+            if (screenRow < 0 || screenRow > 239) continue;
+            const Uint16 *sourceRow = sheetPixels + (firstRow + ((i * step) >> 12)) * sheetRowLength;
+            Uint16 *outRow = screenPixels + screenRow * screenRowLength;
+            for (int j = 0; j < size; j++) {
+                // Columns sample one step further along than rows, and the
+                // sprite starts one column right of x.
+                const int64_t screenColumn = static_cast<int64_t>(x) + 1 + j;
+                if (screenColumn < 0 || screenColumn > 319) continue;
+                int sourceColumn = ((j + 1) * step) >> 12;
+                if (sourceColumn > 31) sourceColumn = 31;
+                const unsigned s = sourceRow[sourceColumn];
+                const unsigned d = outRow[screenColumn];
+                const unsigned a = (s >> 5) & 63; // the sprite's green is its opacity
+                const unsigned sr = s >> 11;
+                const unsigned sb = s & 31;
+                const unsigned dr = d >> 11;
+                const unsigned dg = (d >> 5) & 63;
+                const unsigned db = d & 31;
+                const unsigned red = (sr * a + dr * (64 - a)) >> 6;
+                const unsigned blue = (sb * a + db * (64 - a)) >> 6;
+                const unsigned green = ((addGreen ? (sr + sb) * a : 0) + dg * (64 - a)) >> 6;
+                outRow[screenColumn] = static_cast<Uint16>(red * 2048 + green * 32 + blue);
+            }
+        }
+    }
+    SDL_UnlockSurface(sheet);
+    SDL_UnlockSurface(screen);
+}
+
+void drawLine(SDL_Surface *surface, int x1, int y1, int x2, int y2, Uint32 colour) {
+    if (SDL_LockSurface(surface) < 0) return;
+    const int dx = x2 - x1;
+    const int dy = y2 - y1;
+    const int n = std::abs(dx) > std::abs(dy) ? std::abs(dx) : std::abs(dy);
+    if (n != 0) {
+        const int ux = (dx * 4096) / n;
+        const int uy = (dy * 4096) / n;
+        int px = x1 * 4096 + 2048; // pixel centres
+        int py = y1 * 4096 + 2048;
+        Uint16 *pixels = static_cast<Uint16 *>(surface->pixels);
+        const int rowLength = surface->pitch / 2;
+        // n pixels from the first end; the far end itself is not drawn.
+        for (int i = 0; i < n; i++) {
+            pixels[(py >> 12) * rowLength + (px >> 12)] = static_cast<Uint16>(colour);
+            px += ux;
+            py += uy;
+        }
+    }
+    SDL_UnlockSurface(surface);
+}

@@ -1,5 +1,180 @@
 // The zoomed, dithered city picture over its grid backdrop.
-// STAND-IN until the city view lands: draws nothing.
 #include "view/city_view.h"
 
-void renderCityView(SDL_Surface *, float, float, float) {}
+#include <cstdint>
+#include <cstring>
+
+#include "shell/game_state.h"
+#include "shell/saturate.h"
+
+// Positions are 20.12 fixed point: 4096 is one city pixel. The picture is
+// taken as 800x600 whatever the surface says; rows 0 and 599 never show,
+// since the dither offsets reach up to three quarters of a pixel down.
+//
+// Every sample of a pixel depends only on the parity of its screen row and
+// column, so the work splits cleanly:
+//  - which columns of a row show the picture depends only on the left edge
+//    and the step, so the split is worked out once per frame, not per row;
+//  - the source column of every screen column depends only on the column
+//    and the row parity, so the two column tables are built once per frame;
+//  - per row only the two source rows (even and odd columns) change, and a
+//    row whose source rows match those of the row two above (same parity)
+//    is a copy of it, which at close zoom is most rows.
+// The pixels are exactly those of sampling each pixel on its own.
+
+namespace {
+
+const int screenWidth = 320;
+const int screenHeight = 240;
+const int32_t firstRow = 4096;       // 1.0: row 0 is never sampled
+const int32_t lastRow = 2449408;     // 598.0
+const int64_t pictureWidth = 3276800; // 800.0
+const Uint16 backdropFill = 0x01E0;
+const Uint16 backdropGrid = 0x0300;
+
+// Arithmetic shift of a 20.12 value to whole city pixels, then the cell
+// column within the 32-pixel grid; negative positions fall in the cell
+// below them.
+inline bool onGridLine(uint32_t position) { return ((static_cast<int32_t>(position) >> 12) & 31) == 0; }
+
+// What a screen row shows; two rows with equal content are pixel-for-pixel
+// the same when they also have the same parity.
+struct RowContent {
+    bool picture;          // the picture run is drawn on this row
+    bool gridRow;          // the row's own position lies on a grid line
+    const Uint16 *evenRow; // source row of the even columns
+    const Uint16 *oddRow;  // source row of the odd columns
+
+    bool operator==(const RowContent &other) const {
+        return picture == other.picture && gridRow == other.gridRow &&
+               (!picture || (evenRow == other.evenRow && oddRow == other.oddRow));
+    }
+};
+
+} // namespace
+
+void renderCityView(SDL_Surface *source, float left, float top, float step) {
+    if (SDL_LockSurface(source) < 0) return;
+    SDL_Surface *screen = game.screen;
+    if (SDL_LockSurface(screen) < 0) {
+        SDL_UnlockSurface(source);
+        return;
+    }
+
+    // Set-up values from the floats, each truncated once: the row width is
+    // not 320 times the truncated step.
+    int32_t rowWidth = truncSat(step * 1310720.0f);
+    int32_t f = truncSat(step * 4096.0f);
+    int32_t e = truncSat(top * 4096.0f);
+    int32_t g0 = truncSat(left * 4096.0f);
+
+    // A step below 1/4096 of a city pixel (or a negative one) cannot walk the
+    // picture; the camera never asks for one, and nothing is drawn for it.
+    if (f > 0) {
+        const int32_t *dither = game.ditherOffsets;
+        const Uint16 *sourcePixels = static_cast<const Uint16 *>(source->pixels);
+        const int sourceRowLength = source->pitch / 2;
+        const int screenRowLength = screen->pitch / 2;
+
+        // Picture columns [pictureStart, pictureEnd) of every picture row.
+        // Widened to 64 bits so that views far outside the picture cannot
+        // overflow; inside the game's range the values are the same.
+        // Kept as the game has always drawn it: at steps below 0.375 the last
+        // picture column of an odd row can sample column 800, one past the
+        // row, which is the next row's first pixel. Rows stop at 598, so the
+        // read stays inside the picture.
+        int64_t pictureStart = 0;
+        int64_t pictureEnd = screenWidth;
+        if (g0 < 4096) {
+            int64_t jL = 1 - g0 / f;
+            if (jL < 0) jL = 0;
+            if (jL > screenWidth) jL = screenWidth;
+            pictureStart = jL;
+        } else if (static_cast<int64_t>(rowWidth) + g0 > pictureWidth) {
+            int64_t q = (static_cast<int64_t>(rowWidth) + g0 - pictureWidth) / f;
+            int64_t count = 318 - q;
+            pictureEnd = count > 0 ? count : 0;
+        }
+        if (pictureEnd < pictureStart) pictureEnd = pictureStart;
+        const int start = static_cast<int>(pictureStart);
+        const int end = static_cast<int>(pictureEnd);
+
+        // The backdrop of a row off the grid's horizontal lines: vertical grid
+        // lines where the undithered column position is on one. The position
+        // keeps advancing across picture columns too; it wraps like the
+        // 32-bit value it is.
+        Uint16 backdropLine[screenWidth];
+        // Source columns for even rows [0] and odd rows [1]; even and odd
+        // screen columns take their own offset of the row's pair.
+        int32_t columns[2][screenWidth];
+        uint32_t g = static_cast<uint32_t>(g0);
+        for (int c = 0; c < screenWidth; c++) {
+            backdropLine[c] = onGridLine(g) ? backdropGrid : backdropFill;
+            if (c >= start && c < end) {
+                int k = 2 * (c & 1);
+                columns[0][c] = static_cast<int32_t>(g + static_cast<uint32_t>(dither[2 * k + 1])) >> 12;
+                columns[1][c] = static_cast<int32_t>(g + static_cast<uint32_t>(dither[2 * (k + 1) + 1])) >> 12;
+            }
+            g += static_cast<uint32_t>(f);
+        }
+
+        Uint16 *out = static_cast<Uint16 *>(screen->pixels);
+        RowContent previous[2] = {};
+        bool havePrevious[2] = {false, false};
+        uint32_t rowPosition = static_cast<uint32_t>(e);
+        for (int i = 0; i < screenHeight; i++, out += screenRowLength, rowPosition += static_cast<uint32_t>(f)) {
+            const int parity = i & 1;
+            const int32_t position = static_cast<int32_t>(rowPosition);
+            RowContent row;
+            row.picture = position >= firstRow && position <= lastRow && end > start;
+            row.gridRow = onGridLine(rowPosition);
+            row.evenRow = nullptr;
+            row.oddRow = nullptr;
+            if (row.picture) {
+                // Pair k = parity + 2 * column parity gives (row offset, column offset).
+                int32_t evenSource = (position + dither[2 * parity]) >> 12;
+                int32_t oddSource = (position + dither[2 * (parity + 2)]) >> 12;
+                row.evenRow = sourcePixels + evenSource * sourceRowLength;
+                row.oddRow = sourcePixels + oddSource * sourceRowLength;
+            }
+
+            if (havePrevious[parity] && previous[parity] == row) {
+                memcpy(out, out - 2 * screenRowLength, screenWidth * sizeof(Uint16));
+                continue;
+            }
+            previous[parity] = row;
+            havePrevious[parity] = true;
+
+            // Backdrop runs: a row on a horizontal grid line is grid colour
+            // all along, any other row shows the vertical lines.
+            int backdropLeft = row.picture ? start : screenWidth;
+            int backdropRight = row.picture ? end : screenWidth;
+            if (row.gridRow) {
+                for (int c = 0; c < backdropLeft; c++) out[c] = backdropGrid;
+                for (int c = backdropRight; c < screenWidth; c++) out[c] = backdropGrid;
+            } else {
+                memcpy(out, backdropLine, static_cast<size_t>(backdropLeft) * sizeof(Uint16));
+                memcpy(out + backdropRight, backdropLine + backdropRight,
+                       static_cast<size_t>(screenWidth - backdropRight) * sizeof(Uint16));
+            }
+            if (!row.picture) continue;
+
+            const Uint16 *evenRow = row.evenRow;
+            const Uint16 *oddRow = row.oddRow;
+            const int32_t *column = columns[parity];
+            int c = start;
+            if (c & 1) {
+                out[c] = oddRow[column[c]];
+                c++;
+            }
+            for (; c + 1 < end; c += 2) {
+                out[c] = evenRow[column[c]];
+                out[c + 1] = oddRow[column[c + 1]];
+            }
+            if (c < end) out[c] = evenRow[column[c]];
+        }
+    }
+
+    SDL_UnlockSurface(source);
+    SDL_UnlockSurface(screen);
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell_support.h"
 #include "test_support.h"
 
 namespace {
@@ -26,28 +27,35 @@ TEST(Startup, UnknownVideoDriverIsFatalBeforeTheExitHandler) {
 }
 
 TEST(Startup, QuitSignalEndsThroughTheMenuProgram) {
+    // The signal reaches the title screen as SDL_QUIT, which leaves at once.
+    std::string dir = makeOwnedDir();
+    writeGoodData(dir);
     std::string log = menuLogPath("quit");
     remove(log.c_str());
-    ProcessResult r = runProcess({gameBinary()}, {"WATCHPOST_MENU_LOG=" + log}, buildDir(), 60000, 1500);
+    ProcessResult r = runProcess({gameBinary()}, {"WATCHPOST_MENU_LOG=" + log}, dir, 60000, 1500);
     EXPECT_FALSE(r.timedOut);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "If you can read this then your Serial Cable is working!\n");
     std::string menuDir = buildDir() + "/menu-stub";
     EXPECT_EQ(readFile(log), "cwd=" + menuDir + "\nargc=1\nargv0=" + menuDir + "/gp2xmenu\n");
     remove(log.c_str());
+    removeOwnedDirs();
 }
 
 TEST(Startup, MissingFontStopsWithOneLineNamingIt) {
-    // A working directory without data/.
-    std::string empty = buildDir() + "/menu-stub";
+    // Every data file but the font (the logo comes before it).
+    std::string dir = makeOwnedDir();
+    writeGoodData(dir);
+    remove((dir + "/data/font4x6.bmp").c_str());
     std::string log = menuLogPath("nofont");
     remove(log.c_str());
-    ProcessResult r = runProcess({gameBinary()}, {"WATCHPOST_MENU_LOG=" + log}, empty);
+    ProcessResult r = runProcess({gameBinary()}, {"WATCHPOST_MENU_LOG=" + log}, dir);
     EXPECT_EQ(r.err.rfind("Unable to load data/font4x6.bmp: ", 0), 0u) << r.err;
     EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
     // The exit handler ran and handed over to the menu (whose status we see).
     EXPECT_NE(readFile(log), "");
     remove(log.c_str());
+    removeOwnedDirs();
 }
 
 } // namespace

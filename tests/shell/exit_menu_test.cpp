@@ -5,6 +5,7 @@
 
 #include "shell/entry.h"
 #include "shell/exit_menu.h"
+#include "shell_support.h"
 #include "test_support.h"
 
 namespace {
@@ -18,9 +19,13 @@ void exitWithoutMenu() {
     exit(1);
 }
 
-void startWithoutData() {
+std::string withoutFont;
+
+void startWithoutFont() {
     menuProgramPath = "/nonexistent/gp2xmenu";
-    if (chdir("/") != 0) abort();
+    // Runs after the game's own exit handler, whose exec fails here.
+    atexit(removeOwnedDirs);
+    if (chdir(withoutFont.c_str()) != 0) abort();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     char name[] = "watchpost";
@@ -36,8 +41,13 @@ TEST(ExitToMenu, WithoutMenuProgramTheStatusOfExitStands) {
 
 TEST(ExitToMenu, MissingFontInProcessGivesStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(startWithoutData(),
+    // Every data file but the font (the logo comes before it).
+    withoutFont = makeOwnedDir();
+    writeGoodData(withoutFont);
+    remove((withoutFont + "/data/font4x6.bmp").c_str());
+    EXPECT_EXIT(startWithoutFont(),
         testing::ExitedWithCode(1), "^Unable to load data/font4x6.bmp: ");
+    removeOwnedDirs();
 }
 
 } // namespace

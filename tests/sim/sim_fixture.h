@@ -1,4 +1,4 @@
-// Hand-made AI maps and graphs for the simulation tests, and the city fixture map.
+// Hand-made AI maps and graphs for the simulation tests.
 #pragma once
 
 #include <SDL.h>
@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "city_map.h"
 #include "shell/game_state.h"
 #include "sim/nav_graph.h"
 #include "test_support.h"
@@ -15,28 +16,6 @@
 inline void fillMap(SDL_Surface *map, int x1, int y1, int x2, int y2, Uint8 value) {
     for (int y = y1; y <= y2; y++)
         for (int x = x1; x <= x2; x++) setPixel8(map, x, y, value);
-}
-
-// A city of streets between solid blocks: vertical streets 20 pixels wide
-// centred on x = 40, 120, ..., 760, horizontal ones centred on y = 37, 112,
-// ..., 562. Waypoints at every crossing and half-way along every horizontal
-// street (152 in all), 24 pedestrian spawn points, 4 threat spawn points and
-// 6 VIP points, all on streets.
-inline SDL_Surface *makeCityMap() {
-    SDL_Surface *map = make8BitSurface(800, 600, 1);
-    for (int i = 0; i < 10; i++) fillMap(map, 30 + 80 * i, 0, 49 + 80 * i, 599, 0);
-    for (int j = 0; j < 8; j++) fillMap(map, 0, 27 + 75 * j, 799, 46 + 75 * j, 0);
-    for (int j = 0; j < 8; j++) {
-        for (int i = 0; i < 10; i++) {
-            setPixel8(map, 40 + 80 * i, 37 + 75 * j, 4);
-            if (i < 9) setPixel8(map, 80 + 80 * i, 37 + 75 * j, 4);
-        }
-    }
-    for (int k = 0; k < 24; k++) setPixel8(map, 60 + 80 * (k % 9), 42 + 75 * (k % 8), 5);
-    for (int k = 0; k < 4; k++) setPixel8(map, 40 + 240 * k, 77 + 150 * k, 2);
-    const int vipPoints[6][2] = {{120, 70}, {680, 70}, {360, 300}, {440, 380}, {120, 520}, {680, 520}};
-    for (const auto &p : vipPoints) setPixel8(map, p[0], p[1], 3);
-    return map;
 }
 
 // Every simulation test starts from a clean game with an empty 800x600 AI

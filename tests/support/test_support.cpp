@@ -62,6 +62,12 @@ void openDummyScreen() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
     }
+    // Setting the mode again leaks inside SDL, so a screen already open is reused.
+    SDL_Surface *open = SDL_GetVideoSurface();
+    if (open != nullptr && open->w == 320 && open->h == 240 && open->format->BitsPerPixel == 16) {
+        game.screen = open;
+        return;
+    }
     game.screen = SDL_SetVideoMode(320, 240, 16, 0);
     ASSERT_NE(game.screen, nullptr) << SDL_GetError();
 }

@@ -2,8 +2,24 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "bmp_write.h"
 
 bool writeFont(const std::string &dataDir);
+bool writeCity(const std::string &dataDir);
+bool writeAiMap(const std::string &dataDir);
+bool writeSprites(const std::string &dataDir);
+bool writeLogo(const std::string &dataDir);
+bool writeSounds(const std::string &dataDir);
 
 // Whether the font's glyph for code has ink at (column, row) of its cell.
 bool glyphInk(int code, int column, int row);
+
+// The finished city picture, 800x600, top-down rows (every colour exact in RGB565).
+const std::vector<Rgb> &cityPicture();
+
+// The sprite sheet, 32x1088, top-down rows, and the direction each walking
+// frame shows as a screen vector (x right, y down).
+const std::vector<Rgb> &spriteSheet();
+void frameDirection(int frame, double &x, double &y);

@@ -16,6 +16,11 @@ int main(int argc, char **argv) {
     };
     const Part parts[] = {
         {"font4x6.bmp", writeFont},
+        {"citee2.bmp", writeCity},
+        {"aimap.bmp", writeAiMap},
+        {"charseq.bmp", writeSprites},
+        {"logoscreen.bmp", writeLogo},
+        {"camera_in.wav, camera_out.wav, twang.wav", writeSounds},
     };
     for (const Part &part : parts) {
         if (!part.write(dir)) {
