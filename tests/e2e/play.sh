@@ -33,7 +33,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-say() { echo "e2e: $*"; }
+say() { echo "e2e [${SECONDS}s]: $*"; }
 fail() {
   echo "e2e: FAIL: $*" >&2
   failures=$((failures + 1))
@@ -75,7 +75,8 @@ load_font() {
   rows=${height#-}
   stride=$(((width + 3) / 4 * 4))
   local bytes
-  read -r -d '' -a bytes < <(od -An -v -tu1 -j "$offset" -N $((stride * rows)) "$f")
+  od -An -v -tu1 -j "$offset" -N $((stride * rows)) "$f" >"$work/font.txt"
+  read -r -d '' -a bytes <"$work/font.txt"
   FONT_INK=()
   local y x fileRow
   for ((y = 0; y < rows; y++)); do
@@ -95,28 +96,34 @@ shot() {
   local size
   size=$(stat -c %s "$work/$name.rgb")
   [ "$size" = $((320 * 240 * 3)) ] || { say "screenshot $name is $size bytes, not 320x240"; return 1; }
-  read -r -d '' -a SHOT < <(od -An -v -tu1 "$work/$name.rgb")
+  # Through a file: bash reads a pipe one byte at a time.
+  od -An -v -tu1 "$work/$name.rgb" >"$work/shot.txt"
+  read -r -d '' -a SHOT <"$work/shot.txt"
   cp "$work/$name.png" "$shots_dir/$name.png"
 }
 
-# P = the RGB565 value of screenshot pixel (x, y).
-px() {
-  local i=$((($2 * 320 + $1) * 3))
+# P = the RGB565 value of screenshot pixel (x, y), or of pixel index i = y * 320 + x.
+px() { pxi $(($2 * 320 + $1)); }
+pxi() {
+  local i=$(($1 * 3))
   P=$((((SHOT[i] >> 3) << 11) | ((SHOT[i + 1] >> 2) << 5) | (SHOT[i + 2] >> 3)))
 }
 
-# Expected pixels, drawn layer by layer like the game draws them.
-declare -A EXPECT
+# Expected pixels, drawn layer by layer like the game draws them, indexed by
+# y * 320 + x.
+EXPECT=()
 expect_reset() { EXPECT=(); }
 expect_text() { # x y colour text
-  local x0=$1 y0=$2 colour=$3 text=$4 k code row col
+  local x0=$1 y0=$2 colour=$3 text=$4 k code row col x y
   for ((k = 0; k < ${#text}; k++)); do
     printf -v code '%d' "'${text:k:1}"
     ((code >= 32 && (code - 32) * 6 + 5 < FONT_ROWS)) || continue
     for ((row = 0; row < 6; row++)); do
       for ((col = 0; col < 4; col++)); do
-        if [ "${FONT_INK[((code - 32) * 6 + row) * 4 + col]}" = 1 ]; then
-          EXPECT["$((x0 + 4 * k + col)),$((y0 + row))"]=$colour
+        if ((FONT_INK[((code - 32) * 6 + row) * 4 + col])); then
+          x=$((x0 + 4 * k + col))
+          y=$((y0 + row))
+          ((x >= 0 && x < 320 && y >= 0 && y < 240)) && EXPECT[y * 320 + x]=$colour
         fi
       done
     done
@@ -129,43 +136,47 @@ expect_shadow_text() { # x y text
 expect_rect() { # x1 y1 x2 y2 colour (x2, y2 excluded)
   local x y
   for ((y = $2; y < $4; y++)); do
-    for ((x = $1; x < $3; x++)); do EXPECT["$x,$y"]=$5; done
+    for ((x = $1; x < $3; x++)); do EXPECT[y * 320 + x]=$5; done
   done
 }
-# Checks every expected pixel against SHOT; returns the number of mismatches.
+# Checks every expected pixel against SHOT; counts the mismatches.
 check_expect() { # label
-  local key bad=0 shown=0
-  for key in "${!EXPECT[@]}"; do
-    px "${key%,*}" "${key#*,}"
-    if ((P != EXPECT[$key])); then
+  local i bad=0 shown=0
+  for i in "${!EXPECT[@]}"; do
+    pxi "$i"
+    if ((P != EXPECT[i])); then
       bad=$((bad + 1))
       if ((shown < 5)); then
-        say "  $1: pixel ($key) is $(hex16 $P), expected $(hex16 "${EXPECT[$key]}")"
+        say "  $1: pixel ($((i % 320)),$((i / 320))) is $(hex16 $P), expected $(hex16 "${EXPECT[i]}")"
         shown=$((shown + 1))
       fi
     fi
   done
   ((bad == 0)) || fail "$1: $bad of ${#EXPECT[@]} pixels differ"
-  return $bad
+  return $((bad > 0))
+}
+check_expect_quiet() {
+  local i
+  for i in "${!EXPECT[@]}"; do
+    pxi "$i"
+    ((P == EXPECT[i])) || return 1
+  done
+  return 0
 }
 
 # Retakes screenshots until the expectation holds (the game draws continuously).
-wait_for_expect() { # label seconds
-  local deadline=$((SECONDS + $2))
+wait_for_expect() { # label seconds screenshot-name
+  local deadline=$((SECONDS + $2)) tries=0
   while ((SECONDS < deadline)); do
-    if shot "$3" && check_expect_quiet; then return 0; fi
+    tries=$((tries + 1))
+    if shot "$3" && check_expect_quiet; then
+      say "$1: seen after $tries screenshot(s)"
+      return 0
+    fi
     sleep 0.3
   done
   shot "$3"
   check_expect "$1"
-}
-check_expect_quiet() {
-  local key
-  for key in "${!EXPECT[@]}"; do
-    px "${key%,*}" "${key#*,}"
-    ((P == EXPECT[$key])) || return 1
-  done
-  return 0
 }
 
 key() { xdotool key --delay 60 "$@"; }
@@ -228,6 +239,8 @@ wait_for_expect "HUD at zoom 1" 30 play-zoom1 || die "no game frame with the HUD
 say "playing: HUD and crosshair at zoom 1"
 
 # The shot: the clip is heard, the crosshair turns into closing lines.
+# Only the sound written from here on is searched for the clip.
+audio_before=$(($(stat -c %s "$audio" 2>/dev/null || echo 0) / 4 * 4))
 key space
 sleep 0.3
 shot shot
@@ -276,7 +289,7 @@ check_shot_sound() {
     printf -v pattern '%s%02x%02x' "$pattern" $((q & 255)) $(((q >> 8) & 255))
   done
   [ -s "$audio" ] || { fail "no sound was written to $audio"; return; }
-  od -An -v -tx1 "$audio" | tr -d ' \n' >"$work/audio.hex"
+  tail -c +$((audio_before + 1)) "$audio" | od -An -v -tx1 | tr -d ' \n' >"$work/audio.hex"
   local offset
   offset=$(grep -o -b -F "$pattern" "$work/audio.hex" | head -n 1 | cut -d: -f1)
   if [ -z "$offset" ]; then
@@ -284,7 +297,7 @@ check_shot_sound() {
   elif ((offset % 4 != 0)); then
     fail "the shot clip is in the sound output but not on a sample boundary"
   else
-    say "shot clip found in the sound output at byte $((offset / 2))"
+    say "shot clip found in the sound output at byte $((audio_before + offset / 2))"
   fi
 }
 check_shot_sound
