@@ -60,7 +60,7 @@ TEST_F(FrameTest, ThirtyFiveMillisecondsRunThreeStepsAndThreeTicksAndCarryFive) 
     EXPECT_EQ(game.frameCount, 3);
 }
 
-TEST_F(FrameTest, PanRunsOncePerTickAfterTheDrawing) {
+TEST_F(FrameTest, CameraPansOncePerTick) {
     game.inputFlags = PanRight;
     setFakeTicks(100020);
     runFrame();
