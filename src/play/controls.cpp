@@ -1,5 +1,123 @@
 // Keys and joystick buttons turned into the player's actions.
-// STAND-IN until the controls land: every input is ignored.
 #include "play/controls.h"
 
-int handleControl(int, int) { return 0; }
+#include "play/camera.h"
+#include "play/shooting.h"
+#include "shell/game_state.h"
+#include "shell/mixer.h"
+
+namespace {
+
+// Keys and buttons share one code space: the Clear key (12) zooms in like
+// button 12 and the Return key (13) shoots like button 13.
+enum ControlCode : int {
+    ButtonUp = 0,
+    ButtonUpLeft = 1,
+    ButtonLeft = 2,
+    ButtonDownLeft = 3,
+    ButtonDown = 4,
+    ButtonDownRight = 5,
+    ButtonRight = 6,
+    ButtonUpRight = 7,
+    ButtonL = 10,
+    ButtonR = 11,
+    ButtonA = 12,
+    ButtonB = 13,
+    ButtonX = 14,
+    ButtonY = 15,
+    ButtonVolUp = 16,
+    ButtonVolDown = 17,
+};
+
+void holdFlag(uint32_t flag, int pressed) {
+    if (pressed) {
+        game.inputFlags |= flag;
+    } else {
+        game.inputFlags &= ~flag;
+    }
+}
+
+// One zoom step per press: repeated presses without a release do nothing.
+void zoomControl(uint32_t heldFlag, float delta, int pressed) {
+    if (!pressed) {
+        game.inputFlags &= ~heldFlag;
+        return;
+    }
+    if (game.inputFlags & heldFlag) return;
+    changeZoom(delta);
+    game.inputFlags |= heldFlag;
+}
+
+// Fires on the press and again on the release: a control held past the
+// cooldown shoots twice, a short press only once.
+void shootControl() {
+    if (game.shotCooldown != 0) return;
+    requestSound(Shot);
+    fireShot();
+}
+
+} // namespace
+
+int handleControl(int code, int pressed) {
+    switch (code) {
+    case ButtonUp:
+    case SDLK_UP:
+        holdFlag(PanUp, pressed);
+        break;
+    case ButtonDown:
+    case SDLK_DOWN:
+        holdFlag(PanDown, pressed);
+        break;
+    case ButtonLeft:
+    case SDLK_LEFT:
+        holdFlag(PanLeft, pressed);
+        break;
+    case ButtonRight:
+    case SDLK_RIGHT:
+        holdFlag(PanRight, pressed);
+        break;
+    case ButtonUpLeft:
+        holdFlag(PanUpLeft, pressed);
+        break;
+    case ButtonUpRight:
+        holdFlag(PanUpRight, pressed);
+        break;
+    case ButtonDownLeft:
+        holdFlag(PanDownLeft, pressed);
+        break;
+    case ButtonDownRight:
+        holdFlag(PanDownRight, pressed);
+        break;
+    case ButtonA:
+    case SDLK_a:
+        zoomControl(ZoomInHeld, -0.3f, pressed);
+        break;
+    case ButtonX:
+    case SDLK_s:
+        zoomControl(ZoomOutHeld, 0.3f, pressed);
+        break;
+    case ButtonL:
+    case ButtonR:
+    case ButtonB:
+    case ButtonY:
+    case SDLK_SPACE:
+    case SDLK_d:
+    case SDLK_e:
+    case SDLK_q:
+    case SDLK_w:
+        shootControl();
+        break;
+    case ButtonVolUp:
+        // Halving the divisor makes the sound louder.
+        if (pressed && game.volumeDivisor.load() > 2) game.volumeDivisor.store(game.volumeDivisor.load() / 2);
+        break;
+    case ButtonVolDown:
+        if (pressed && game.volumeDivisor.load() < 64) game.volumeDivisor.store(game.volumeDivisor.load() * 2);
+        break;
+    default:
+        // START and SELECT (8, 9) and every other code: their releases that
+        // end the game are handled by the main loop.
+        break;
+    }
+    return 0;
+}

@@ -1,12 +1,88 @@
 // One frame of a running game and the per-tick spawn schedule.
-// STAND-IN until the frame driver lands: presents the screen as it is.
 #include "play/frame.h"
 
+#include <cstdlib>
+
+#include "play/camera.h"
 #include "shell/game_state.h"
+#include "shell/saturate.h"
+#include "sim/agents.h"
+#include "sim/steering.h"
+#include "view/agent_draw.h"
+#include "view/city_view.h"
+#include "view/hud.h"
+
+namespace {
+
+// Milliseconds from simClock to `now`, as a signed 32-bit difference.
+int32_t msSinceSimClock(uint32_t now) { return static_cast<int32_t>(now - static_cast<uint32_t>(game.simClock)); }
+
+} // namespace
 
 void runFrame() {
+    game.profiledAgent = nullptr;
+    uint32_t now = ticksNow();
+    game.frameCount++;
+
+    // Whole 10 ms ticks owed; the remainder is carried to the next frame.
+    int32_t ticks = msSinceSimClock(now) / 10;
+
+    // The cooldown runs on game time: it loses the 10 ms of every tick this
+    // frame advances. (Taking off the time since simClock instead would take
+    // the carried remainder off again in every frame, and a fast machine
+    // would cut the 3000 ms short.)
+    if (game.shotCooldown != 0 && ticks > 0) {
+        game.shotCooldown -= 10 * ticks; // ticks < 2^31 / 10: no overflow
+        if (game.shotCooldown < 0) game.shotCooldown = 0;
+    }
+
+    updateCameraView();
+    renderCityView(game.cityMap, game.swayX + (game.viewOffsetX + game.cameraX), game.swayY + (game.viewOffsetY + game.cameraY),
+                   game.zoom);
+
+    // Each slot takes all of this frame's steps, then is drawn, before the
+    // next slot moves.
+    for (int i = 0; i < game.agentCapacity; i++) {
+        Agent *agent = &game.agents[i];
+        for (int32_t s = 0; s < ticks; s++) stepAgent(agent);
+        // A threat caught a VIP: the verdict has been shown, the frame ends
+        // here with nothing more stepped, drawn or presented.
+        if (!game.gameRunning) return;
+        drawAgent(agent);
+    }
+
+    drawHud();
+
+    for (int32_t s = 0; s < ticks; s++) {
+        stepCameraPan();
+        runSpawnSchedule();
+        game.simClock = static_cast<int32_t>(static_cast<uint32_t>(game.simClock) + 10u);
+    }
+
     SDL_UpdateRect(game.screen, 0, 0, 320, 240);
-    SDL_Delay(10);
 }
 
-void runSpawnSchedule() {}
+void runSpawnSchedule() {
+    // Game time at this tick, before simClock advances.
+    float g = static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(game.simClock) - game.gameStartTicks));
+
+    if (g >= game.nextVipSpawn) {
+        // rand is drawn only when the count matches, and each spawn raises
+        // vipCount, so at most one VIP comes per due time. With one or two
+        // alive another one is rare: 8192 or 2048 chances in 2^31.
+        if (game.vipCount == 2 && rand() < 2048) spawnAgent(Vip);
+        if (game.vipCount == 1 && rand() < 8192) spawnAgent(Vip);
+        if (game.vipCount == 0) spawnAgent(Vip);
+        game.nextVipSpawn = game.nextVipSpawn + static_cast<float>(truncSat(game.vipSpawnInterval));
+    }
+
+    // No limit on live threats: they pile up until shot.
+    if (g >= game.nextThreatSpawn) {
+        spawnAgent(Threat);
+        game.nextThreatSpawn = game.nextThreatSpawn + static_cast<float>(truncSat(game.threatSpawnInterval));
+    }
+
+    // Every fourth tick, by the clock's own value rather than game time.
+    if ((game.simClock / 10) % 4 == 0) game.threatSpawnInterval = game.threatSpawnInterval - 1.0f;
+    if (game.threatSpawnInterval < 3000.0f) game.threatSpawnInterval = 3000.0f;
+}

@@ -1,5 +1,65 @@
 // Resolving a shot at the crosshair point.
-// STAND-IN until shooting lands: a shot does nothing.
 #include "play/shooting.h"
 
-void fireShot() {}
+#include "play/camera.h"
+#include "shell/game_over.h"
+#include "shell/game_state.h"
+
+void fireShot() {
+    game.swayClock += 2048; // the kick shows in the next frame's sway
+    game.shotCooldown = 3000;
+
+    // The marker's slot is chosen before anything is removed, so it never
+    // takes the slot of an agent hit by this same shot.
+    int markerSlot = -1;
+    for (int i = 0; i < game.agentCapacity; i++) {
+        if (game.agents[i].kind == Free) {
+            markerSlot = i;
+            game.agents[i].recentNext = 0;
+            break;
+        }
+    }
+
+    CrosshairPoint cross = crosshairPosition();
+
+    // An open square two city pixels wide: everything inside is hit and scored.
+    bool hit = false;
+    bool vipHit = false;
+    for (int i = 0; i < game.agentCapacity; i++) {
+        Agent &agent = game.agents[i];
+        if (agent.kind == Free) continue;
+        if (!(cross.x - 1.0f < agent.x && agent.x < cross.x + 1.0f && cross.y - 1.0f < agent.y && agent.y < cross.y + 1.0f)) continue;
+        switch (agent.kind) {
+        case Threat:
+            game.score += 1000;
+            game.threatCount--;
+            game.threatsNeutralized++;
+            break;
+        case Vip:
+            game.score -= 100000;
+            game.vipCount--;
+            vipHit = true;
+            break;
+        case Pedestrian:
+            game.score -= 100;
+            game.pedestriansWasted++;
+            break;
+        default: // markers cost and count nothing
+            break;
+        }
+        agent.kind = Free;
+        hit = true;
+    }
+
+    // The verdict shows the score with every hit of this shot applied.
+    if (vipHit) showGameOver(ShotVip);
+
+    // With every slot taken there is nowhere to leave a marker; the shot's
+    // other effects stand.
+    if (markerSlot < 0) return;
+    Agent &marker = game.agents[markerSlot];
+    marker.x = cross.x;
+    marker.y = cross.y;
+    marker.timer = 100;
+    marker.kind = hit ? HitMarker : MissMarker;
+}
