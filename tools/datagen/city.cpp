@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "city_model.h"
+#include "colour.h"
 #include "datagen.h"
 #include "rng.h"
 
@@ -11,10 +12,6 @@ namespace {
 
 constexpr int W = CityWidth;
 constexpr int H = CityHeight;
-
-struct Colour {
-    double r, g, b;
-};
 
 Colour operator*(Colour c, double k) { return {c.r * k, c.g * k, c.b * k}; }
 Colour operator+(Colour a, Colour b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
@@ -295,17 +292,6 @@ double shadowAt(const CityModel &m, int x, int y) {
         if (best >= 1.0) break;
     }
     return best;
-}
-
-// 4x4 ordered dither, then the exact RGB565 steps: red and blue by 8, green by 4.
-Rgb quantise(Colour c, int x, int y) {
-    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    double t = (bayer[y & 3][x & 3] + 0.5) / 16.0 - 0.5;
-    auto q = [&](double v, int step, int top) {
-        int s = static_cast<int>(std::floor(v / step + 0.5 + t));
-        return static_cast<uint8_t>(std::clamp(s * step, 0, top));
-    };
-    return {q(c.r, 8, 248), q(c.g, 4, 252), q(c.b, 8, 248)};
 }
 
 std::vector<Rgb> paintCity() {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "city_model.h"
+#include "colour.h"
 #include "datagen.h"
 
 namespace {
@@ -13,10 +14,6 @@ namespace {
 constexpr int W = 320;
 constexpr int H = 240;
 constexpr int BandHeight = 12;
-
-struct Colour {
-    double r, g, b;
-};
 
 Colour mix(Colour a, Colour b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
@@ -203,16 +200,6 @@ void paintText(Canvas &canvas, const char *text, int x0, int y0, int scale, Colo
                 if (glyphInk(static_cast<unsigned char>(text[n]), col, row))
                     for (int j = 0; j < scale; j++)
                         for (int i = 0; i < scale; i++) canvas.blend(x0 + (n * 4 + col) * scale + i, y0 + row * scale + j, ink, 1);
-}
-
-Rgb quantise(Colour c, int x, int y) {
-    static const int bayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
-    double t = (bayer[y & 3][x & 3] + 0.5) / 16.0 - 0.5;
-    auto q = [&](double v, int step, int top) {
-        int s = static_cast<int>(std::floor(v / step + 0.5 + t));
-        return static_cast<uint8_t>(std::clamp(s * step, 0, top));
-    };
-    return {q(c.r, 8, 248), q(c.g, 4, 252), q(c.b, 8, 248)};
 }
 
 } // namespace
