@@ -236,6 +236,15 @@ TEST_F(AgentDrawTest, ThreatsBlinkEvery256Milliseconds) {
     setFakeTicks(1024 + 256);
     drawAgent(a);
     EXPECT_EQ(screenPixel(50, 50), rgb565(192, 0, 0));
+
+    // Each threat reads the clock itself: with 256 ms passing per reading,
+    // two threats drawn one after the other show both phases.
+    useFakeClock(1024, 256);
+    Agent *b = place(1, Threat, 80.0f, 50.0f);
+    drawAgent(a);
+    drawAgent(b);
+    EXPECT_EQ(screenPixel(50, 50), rgb565(255, 0, 0));
+    EXPECT_EQ(screenPixel(80, 50), rgb565(192, 0, 0));
 }
 
 TEST_F(AgentDrawTest, FarBandJoinsThreatsAndVipsToTheirTargetsOrCrossesThem) {

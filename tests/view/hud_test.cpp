@@ -155,6 +155,13 @@ TEST_F(HudTest, ClockShowsMinutesAndSecondsOfGameTime) {
         redraw();
         EXPECT_EQ(readText(0, 0, static_cast<int>(std::string(c.text).size()), yellow), c.text);
     }
+
+    // The minutes and then the seconds each read the clock afresh: across a
+    // minute's turn the game time of 59.999 s shows as 00:00.
+    useFakeClock(now, 1); // drawHud's own reading of now, then 59999, then 60000
+    game.gameStartTicks = now + 1 - 59999;
+    redraw();
+    EXPECT_EQ(readText(0, 0, 14, yellow), "time:    00:00");
 }
 
 TEST_F(HudTest, FrameRateIsTheMeanOverTheWindowAndTheWindowRestartsAfterAHundredFrames) {
