@@ -1,12 +1,15 @@
 // Resolving a shot at the crosshair point.
 #include "play/shooting.h"
 
+#include <cstdint>
+
 #include "play/camera.h"
 #include "shell/game_over.h"
 #include "shell/game_state.h"
 
 void fireShot() {
-    game.swayClock += 2048; // the kick shows in the next frame's sway
+    // The kick shows in the next frame's sway. Wraps like the pan's +10.
+    game.swayClock = static_cast<int>(static_cast<uint32_t>(game.swayClock) + 2048u);
     game.shotCooldown = 3000;
 
     // The marker's slot is chosen before anything is removed, so it never

@@ -45,6 +45,14 @@ TEST_F(ShootingTest, MissLeavesAMissMarkerAndStillKicksAndCoolsDown) {
     EXPECT_EQ(game.agents[2].kind, Free);
 }
 
+// The sway clock wraps around like the pan's +10 does, rather than
+// overflowing, when a shot's kick passes the 32-bit limit.
+TEST_F(ShootingTest, KickWrapsTheSwayClockAtTheLimit) {
+    game.swayClock = INT32_MAX - 1000;
+    fireShot();
+    EXPECT_EQ(game.swayClock, INT32_MIN + 1047);
+}
+
 TEST_F(ShootingTest, TheSquareIsOpenOneCityPixelEachWay) {
     struct Case {
         float dx, dy;
