@@ -55,7 +55,8 @@ void showGameOver(GameOverReason reason) {
     // the HUD's clock does; minutes are not wrapped at the hour.
     uint32_t minutes = (ticksNow() - game.gameStartTicks) / 60000;
     uint32_t seconds = ((ticksNow() - game.gameStartTicks) / 1000) % 60;
-    drawShadowText(90, 206, "Game time:         %02u:%02u", minutes, seconds);
+    // At most 71582 minutes, so both values fit an int.
+    drawShadowText(90, 206, "Game time:         %02d:%02d", static_cast<int>(minutes), static_cast<int>(seconds));
 
     // A column of random digits down the left of the panel, fresh every time.
     for (int y = 14; y < 218; y += 6) {

@@ -118,6 +118,17 @@ TEST_F(TextTest, GlyphsAreCutAtTheScreenEdgeAndThePenGoesOn) {
             EXPECT_EQ(screenPixel(318 + column, 236 + row), ink('M', column, row) ? rgb565(255, 255, 255) : background);
 }
 
+// SDL moves a clipped destination rectangle onto the screen; the pen must
+// not follow it, so text starting off the top-left still lands where it should.
+TEST_F(TextTest, TextStartingOffTheTopLeftKeepsItsPen) {
+    drawText(-6, -3, White, "%s", "AB");
+    for (int row = 0; row < 8; row++)
+        for (int column = 0; column < 10; column++) {
+            bool inked = ink('B', column + 2, row + 3); // B's cell starts at (-2, -3)
+            EXPECT_EQ(screenPixel(column, row), inked ? rgb565(255, 255, 255) : background) << column << "," << row;
+        }
+}
+
 TEST_F(TextTest, OverlongTextIsCutAtTheBufferNotOverrun) {
     std::string longText(10000, 'X');
     drawText(0, 100, White, "%s", longText.c_str());
