@@ -16,25 +16,6 @@
 
 namespace {
 
-// What loading allocated for the life of the process. Tests hand it back
-// so that the leak checker sees nothing lost.
-void releaseAssets() {
-    for (SDL_Surface *&font : game.fonts) {
-        SDL_FreeSurface(font);
-        font = nullptr;
-    }
-    SDL_FreeSurface(game.cityMap);
-    SDL_FreeSurface(game.spriteSheet);
-    SDL_FreeSurface(game.aiMap);
-    game.cityMap = game.spriteSheet = game.aiMap = nullptr;
-    delete[] game.agents;
-    game.agents = nullptr;
-    for (SoundClip *clip : {&game.zoomInClip, &game.zoomOutClip, &game.shotClip}) {
-        free(clip->samples);
-        clip->samples = nullptr;
-    }
-    freeNavGraph();
-}
 
 class LoadAssets : public testing::Test {
 protected:

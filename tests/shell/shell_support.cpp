@@ -16,6 +16,7 @@
 
 #include "shell/exit_menu.h"
 #include "shell/game_state.h"
+#include "sim/nav_graph.h"
 #include "test_support.h"
 
 namespace {
@@ -240,4 +241,22 @@ void quitAfterReads(int reads) {
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         kill(getpid(), SIGTERM);
     }).detach();
+}
+
+void releaseAssets() {
+    for (SDL_Surface *&font : game.fonts) {
+        SDL_FreeSurface(font);
+        font = nullptr;
+    }
+    SDL_FreeSurface(game.cityMap);
+    SDL_FreeSurface(game.spriteSheet);
+    SDL_FreeSurface(game.aiMap);
+    game.cityMap = game.spriteSheet = game.aiMap = nullptr;
+    delete[] game.agents;
+    game.agents = nullptr;
+    for (SoundClip *clip : {&game.zoomInClip, &game.zoomOutClip, &game.shotClip}) {
+        free(clip->samples);
+        clip->samples = nullptr;
+    }
+    freeNavGraph();
 }

@@ -30,6 +30,10 @@ SDL_Surface *makeRgbSurface(int width, int height, Uint8 r, Uint8 g, Uint8 b);
 void writeWav(const std::string &path, int channels, int bitsPerSample, int rate, const std::vector<uint8_t> &bytes);
 void writeBytes(const std::string &path, const std::string &bytes);
 
+// Hands back what loading allocated for the life of the process, so that
+// the leak checker sees nothing lost.
+void releaseAssets();
+
 // Input events as SDL queues them.
 SDL_Event keyEvent(int sym, bool pressed);
 SDL_Event buttonEvent(int button, bool pressed);

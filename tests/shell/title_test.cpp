@@ -17,23 +17,6 @@
 
 namespace {
 
-void releaseAssets() {
-    for (SDL_Surface *&font : game.fonts) {
-        SDL_FreeSurface(font);
-        font = nullptr;
-    }
-    SDL_FreeSurface(game.cityMap);
-    SDL_FreeSurface(game.spriteSheet);
-    SDL_FreeSurface(game.aiMap);
-    game.cityMap = game.spriteSheet = game.aiMap = nullptr;
-    delete[] game.agents;
-    game.agents = nullptr;
-    for (SoundClip *clip : {&game.zoomInClip, &game.zoomOutClip, &game.shotClip}) {
-        free(clip->samples);
-        clip->samples = nullptr;
-    }
-    freeNavGraph();
-}
 
 std::vector<Uint16> copyScreen() {
     std::vector<Uint16> pixels;
