@@ -126,6 +126,19 @@ TEST_F(SimTest, SpawnPointsInScanOrderWithClassesAndNearestWaypoint) {
     }
 }
 
+// The nearest-waypoint walk starts at the spawn point: the waypoint at
+// (101, 106) sees the spawn point at (100, 100) past the wall at (100, 103),
+// but not the other way round, so the farther one at (80, 100) is taken.
+TEST_F(SimTest, SpawnPointLooksFromItselfTowardTheWaypoints) {
+    setPixel8(map, 80, 100, 4);
+    setPixel8(map, 101, 106, 4);
+    setPixel8(map, 100, 103, 1);
+    setPixel8(map, 100, 100, 5);
+    build();
+    ASSERT_EQ(game.spawnPointCount, 1);
+    EXPECT_EQ(game.spawnPoints[0].nearestWaypoint, waypointAt(80, 100));
+}
+
 TEST_F(SimTest, BlindSpawnPointGetsNoWaypoint) {
     setPixel8(map, 100, 100, 4);
     setPixel8(map, 200, 100, 4);

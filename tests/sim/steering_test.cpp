@@ -124,6 +124,20 @@ TEST_F(PedestrianTest, TakesTheDrawnNeighbourUnlessVisitedRecently) {
     }
 }
 
+// The reached waypoint overwrites the oldest ring entry before the choice:
+// neighbour 1, written at the entry about to be reused, is free again.
+TEST_F(PedestrianTest, RecordsTheReachedWaypointBeforeChoosing) {
+    for (unsigned seed = 1; seed <= 6; seed++) {
+        Agent &walker = placeAgent(0, Pedestrian, 100.0f, 103.9f, 0.02f);
+        walker.waypoint = 0;
+        setRecent(walker, {1, 2, 3}, 0);
+        srand(seed);
+        stepAgent(&walker);
+        EXPECT_EQ(walker.recent[0], 0);
+        EXPECT_EQ(walker.waypoint, 1);
+    }
+}
+
 TEST_F(PedestrianTest, ExactlyFourAwayIsNotThereYet) {
     Agent &walker = placeAgent(0, Pedestrian, 104.0f, 100.0f, 0.02f);
     walker.waypoint = 0;
@@ -212,6 +226,33 @@ TEST_F(VipTest, OtherwiseTakesTheNeighbourNearestTheDestination) {
         EXPECT_EQ(rand(), next) << "a VIP draws no numbers";
         expectAimedAt(vip, 201.0f, 302.0f, game.waypoints[c.expected].x, game.waypoints[c.expected].y);
     }
+}
+
+TEST_F(VipTest, LooksFromItselfTowardTheDestination) {
+    struct Case {
+        const char *name;
+        int wallX, wallY;
+        int expected;
+    };
+    // A wall under the destination is the end point, never tested; one under
+    // the VIP blocks its whole view.
+    const Case cases[] = {{"wall under the destination", 300, 300, -1}, {"wall under the VIP", 202, 300, 2}};
+    for (const Case &c : cases) {
+        setPixel8(map, c.wallX, c.wallY, 1);
+        Agent &vip = vipAt(202.0f, 300.0f, 0);
+        stepAgent(&vip);
+        EXPECT_EQ(vip.waypoint, c.expected) << c.name;
+        setPixel8(map, c.wallX, c.wallY, 0);
+    }
+}
+
+TEST_F(VipTest, RecordsTheReachedWaypointBeforeChoosing) {
+    for (int y = 0; y < 600; y++) setPixel8(map, 250, y, 1);
+    Agent &vip = vipAt(201.0f, 302.0f, 0);
+    setRecent(vip, {-1, -1, -1, 2}, 3);
+    stepAgent(&vip);
+    EXPECT_EQ(vip.recent[3], 0);
+    EXPECT_EQ(vip.waypoint, 2) << "the nearest neighbour's old entry was overwritten first";
 }
 
 TEST_F(VipTest, WalksOnBetweenWaypoints) {
@@ -373,6 +414,36 @@ TEST_F(ThreatTest, LosingSightHeadsForTheWaypointNearestTheVip) {
     }
 }
 
+// Waypoint 0 far off at (700, 500), waypoint 1 at (100, 130) below the
+// threat. The nearest-waypoint searches look from the waypoint toward the
+// threat, pursuit from the threat toward its VIP; the walk never tests its
+// end point, so a wall under the end point does not block.
+TEST_F(ThreatTest, SightRunsInTheWrittenDirections) {
+    struct Case {
+        const char *name;
+        int vipCount;
+        int wallX, wallY;
+        int expected;
+    };
+    const Case cases[] = {
+        {"wandering, wall under the threat", 0, 100, 100, 1},
+        {"wandering, wall under the waypoint", 0, 100, 130, 0},
+        {"pursuit, wall under the VIP", 1, 160, 100, -1},
+        {"pursuit, wall under the threat", 1, 100, 100, 1},
+    };
+    handGraph({{700, 500}, {100, 130}}, {{1}, {0}});
+    for (const Case &c : cases) {
+        setPixel8(map, c.wallX, c.wallY, 1);
+        game.vipCount = c.vipCount;
+        if (c.vipCount != 0) vipAt(3, 160.0f, 100.0f);
+        Agent &threat = threatAt(100.0f, 100.0f, -1, c.vipCount != 0 ? 3 : -1);
+        stepAgent(&threat);
+        EXPECT_EQ(threat.waypoint, c.expected) << c.name;
+        setPixel8(map, c.wallX, c.wallY, 0);
+        game.agents[3].kind = Free;
+    }
+}
+
 TEST_F(ThreatTest, TracksAlongTheNeighbourNearestTheVip) {
     wallDown200();
     vipAt(3, 300.0f, 100.0f);
@@ -431,6 +502,8 @@ TEST_F(ThreatTest, WanderingPicksWaypointZeroWithoutSight) {
         {{{230, 100}, {100, 240}}, 0},
         // A nearer waypoint that sees the threat wins; a yet nearer hidden one does not.
         {{{230, 100}, {100, 120}, {205, 100}}, 1},
+        // Only a strictly nearer one replaces the candidate: a tie keeps waypoint 0.
+        {{{230, 100}, {100, 230}}, 0},
     };
     game.vipCount = 0;
     for (const Case &c : cases) {
