@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "shell/saturate.h"
+#include "play/frame.h"
 #include "sim/agents.h"
 #include "sim/steering.h"
 #include "sim_fixture.h"
@@ -28,22 +28,11 @@ protected:
         SDL_FreeSurface(city);
     }
 
-    // The frame driver's spawn schedule, tick by tick, plus extra requests
+    // The frame driver's own spawn schedule, tick by tick, plus extra requests
     // that push the VIP limit and the threat numbers harder than play does.
     static void spawnTick(int tick) {
-        float g = static_cast<float>(tick * 10);
-        if (g >= game.nextVipSpawn) {
-            if (game.vipCount == 2 && rand() < 2048) spawnAgent(Vip);
-            if (game.vipCount == 1 && rand() < 8192) spawnAgent(Vip);
-            if (game.vipCount == 0) spawnAgent(Vip);
-            game.nextVipSpawn = game.nextVipSpawn + static_cast<float>(truncSat(game.vipSpawnInterval));
-        }
-        if (g >= game.nextThreatSpawn) {
-            spawnAgent(Threat);
-            game.nextThreatSpawn = game.nextThreatSpawn + static_cast<float>(truncSat(game.threatSpawnInterval));
-        }
-        if (tick % 4 == 0) game.threatSpawnInterval = game.threatSpawnInterval - 1;
-        if (game.threatSpawnInterval < 3000) game.threatSpawnInterval = 3000;
+        runSpawnSchedule();
+        game.simClock += 10;
         if (tick % 700 == 350) spawnAgent(Vip);
         if (tick % 250 == 100) spawnAgent(Threat);
     }
