@@ -59,7 +59,7 @@ void runFrame() {
         game.simClock = static_cast<int32_t>(static_cast<uint32_t>(game.simClock) + 10u);
     }
 
-    SDL_UpdateRect(game.screen, 0, 0, 320, 240);
+    presentScreen(1);
 }
 
 void runSpawnSchedule() {

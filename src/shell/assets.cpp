@@ -21,6 +21,12 @@ const char *const shotPath = "data/twang.wav";
 
 const int agentSlots = 1024;
 
+} // namespace
+
+const char *const gameDataFiles[8] = {logoPath, "data/font4x6.bmp", cityPath, spritePath, aiMapPath, zoomInPath, zoomOutPath, shotPath};
+
+namespace {
+
 // The mixer plays clips as they lie in memory, in the output's own format.
 const Uint16 clipFormat = AUDIO_S16LSB;
 const int clipChannels = 2;
@@ -121,8 +127,9 @@ void loadAssets() {
     }
     buildNavGraph();
 
-    // Uninitialised: startNewGame marks every slot Free before any is read.
-    game.agents = new Agent[agentSlots];
+    // Zeroed, so a slot's fields that a spawn leaves alone (a pedestrian's
+    // target, a walker's timer) hold the same values on every run and machine.
+    game.agents = new Agent[agentSlots]();
     game.agentCapacity = agentSlots;
 
     Uint32 zoomInBytes;
@@ -145,7 +152,7 @@ void loadAssets() {
 void showTitleScreen() {
     SDL_Surface *logo = loadPictureOrFail(logoPath);
     SDL_BlitSurface(logo, nullptr, game.screen, nullptr);
-    SDL_UpdateRect(game.screen, 0, 0, 320, 240);
+    presentScreen(0);
 
     loadAssets();
 
@@ -155,16 +162,16 @@ void showTitleScreen() {
     SDL_BlitSurface(logo, nullptr, game.screen, nullptr);
     drawText(2, 2, Black, "Push a button to start! (v1.1)");
     drawText(1, 1, White, "Push a button to start!");
-    SDL_UpdateRect(game.screen, 0, 0, 320, 240);
+    presentScreen(0);
     uint32_t start = ticksNow();
 
     bool starting = false;
     SDL_Event event;
     while (!starting) {
-        SDL_Delay(10);
+        pauseFor(10);
         // The whole queue is examined even after a start was noted, so an
         // exit input queued behind the start still leaves the program.
-        while (SDL_PollEvent(&event)) {
+        while (pollInput(&event)) {
             switch (event.type) {
             case SDL_JOYBUTTONUP:
                 if (event.jbutton.button == 8 || event.jbutton.button == 9) exit(0);

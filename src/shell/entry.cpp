@@ -1,8 +1,10 @@
 // Start-up: SDL, the screen, the audio device, the title screen; then the main loop.
 #include "shell/entry.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "play/controls.h"
 #include "play/frame.h"
@@ -10,16 +12,73 @@
 #include "shell/exit_menu.h"
 #include "shell/game_over.h"
 #include "shell/game_state.h"
+#include "shell/journal.h"
 #include "shell/mixer.h"
+#include "shell/run_report.h"
 
 namespace {
 
 bool isQuitKey(int sym) { return sym == SDLK_x || sym == SDLK_ESCAPE || sym == SDLK_z; }
 bool isQuitButton(int button) { return button == 8 || button == 9; }
 
+const char *const usage = "usage: watchpost [--record FILE | --replay FILE] [--lines FILE] [--frame-crcs FILE]";
+
+[[noreturn]] void badCommandLine(const char *format, const char *what) {
+    fprintf(stderr, "watchpost: ");
+    fprintf(stderr, format, what);
+    fprintf(stderr, "\n%s\n", usage);
+    exit(2);
+}
+
+FILE *openReportFile(const char *path) {
+    FILE *file = fopen(path, "w");
+    if (file == nullptr) {
+        fprintf(stderr, "watchpost: cannot create %s: %s\n", path, strerror(errno));
+        exit(1);
+    }
+    return file;
+}
+
 } // namespace
 
-int gameMain(int, char **) {
+int gameMain(int argc, char **argv) {
+    const char *recordPath = nullptr;
+    const char *replayPath = nullptr;
+    const char *linesPath = nullptr;
+    const char *crcsPath = nullptr;
+    for (int i = 1; i < argc; i++) {
+        const char *option = argv[i];
+        const char **value = nullptr;
+        if (strcmp(option, "--record") == 0) value = &recordPath;
+        if (strcmp(option, "--replay") == 0) value = &replayPath;
+        if (strcmp(option, "--lines") == 0) value = &linesPath;
+        if (strcmp(option, "--frame-crcs") == 0) value = &crcsPath;
+        if (value == nullptr) badCommandLine("unknown option %s", option);
+        if (i + 1 >= argc) badCommandLine("%s needs a file name", option);
+        *value = argv[++i];
+    }
+    if (recordPath != nullptr && replayPath != nullptr) badCommandLine("%s", "--record and --replay cannot be used together");
+
+    // Everything is checked before SDL starts, so a bad journal costs nothing.
+    char error[512];
+    if (replayPath != nullptr && !startReplay(replayPath, true, error, sizeof error)) {
+        fprintf(stderr, "watchpost: %s\n", error);
+        exit(1);
+    }
+    if (recordPath != nullptr) {
+        JournalOrigin live = {JournalLive, 0, 0};
+        if (!startRecording(recordPath, live, error, sizeof error)) {
+            fprintf(stderr, "watchpost: %s\n", error);
+            exit(1);
+        }
+    }
+    if (linesPath != nullptr || crcsPath != nullptr) {
+        startRunReport(linesPath ? openReportFile(linesPath) : nullptr, crcsPath ? openReportFile(crcsPath) : nullptr, false);
+    }
+    return runGame();
+}
+
+int runGame() {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
         exit(1);
@@ -68,7 +127,7 @@ int gameMain(int, char **) {
         if (!game.gameRunning) continue;
         // The whole queue is dispatched even when an event ends the game:
         // what is still queued after the verdict reaches the controls.
-        while (SDL_PollEvent(&event)) {
+        while (pollInput(&event)) {
             switch (event.type) {
             case SDL_KEYDOWN:
                 handleControl(event.key.keysym.sym, 1);

@@ -1,6 +1,11 @@
 // The game's start-up sequence and main loop, called by main().
 #pragma once
 
-// Start-up, title screen and the endless main loop. Returns 0 when SDL_QUIT
-// arrives during play; every other ending goes through exit().
+// Reads the command line (recording, replaying, run reports), then runGame.
+// A bad command line ends the process with one line and status 2.
 int gameMain(int argc, char **argv);
+
+// Start-up, title screen and the endless main loop, on whatever inputs
+// game's sources give. Returns 0 when SDL_QUIT arrives during play; every
+// other ending goes through exit().
+int runGame();

@@ -3,7 +3,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "shell/game_state.h"
+#include "shell/journal.h"
 
 #ifndef WATCHPOST_MENU_PATH
 #define WATCHPOST_MENU_PATH "/usr/gp2x/gp2xmenu"
@@ -16,6 +19,8 @@ const char *menuProgramPath = WATCHPOST_MENU_PATH;
 const char *menuProgramDir = WATCHPOST_MENU_DIR;
 
 void exitToMenu() {
+    // A journal being recorded is completed before the process is replaced.
+    finishJournal();
     // SDL_FreeSurface ignores null, so this is safe after a start-up failure.
     SDL_FreeSurface(game.screen);
     SDL_FreeSurface(game.cityMap);
@@ -25,10 +30,15 @@ void exitToMenu() {
     game.screen = game.cityMap = game.aiMap = game.spriteSheet = nullptr;
     for (SDL_Surface *&font : game.fonts) font = nullptr;
     SDL_CloseAudio();
+    // The headless replay tool has no menu to hand over to.
+    if (menuProgramPath == nullptr) return;
     // The menu program's results are not ours to judge: on a machine without
     // it, exec fails and the process ends with the status given to exit().
     if (chdir(menuProgramDir) != 0) {
         // Not fatal: exec below fails too when the menu is not installed.
     }
+    // Whatever the process still holds in its output buffers would be lost
+    // with it.
+    fflush(nullptr);
     execl(menuProgramPath, menuProgramPath, static_cast<char *>(nullptr));
 }

@@ -6,6 +6,6 @@
 void exitToMenu();
 
 // Where the menu program lives: build settings (see CMakeLists.txt), which
-// in-process tests may point elsewhere.
+// in-process tests may point elsewhere. A null path hands over to nothing.
 extern const char *menuProgramPath;
 extern const char *menuProgramDir;

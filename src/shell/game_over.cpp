@@ -65,13 +65,13 @@ void showGameOver(GameOverReason reason) {
         drawText(27, y, Yellow, "%u%u", a, b);
     }
 
-    SDL_UpdateRect(game.screen, 0, 0, 320, 240);
+    presentScreen(0);
 
     uint32_t start = ticksNow();
     SDL_Event event;
     for (;;) {
-        SDL_Delay(10);
-        while (SDL_PollEvent(&event)) {
+        pauseFor(10);
+        while (pollInput(&event)) {
             switch (event.type) {
             case SDL_JOYBUTTONUP:
                 if (event.jbutton.button == 8 || event.jbutton.button == 9) exit(0);

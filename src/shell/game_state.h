@@ -175,15 +175,32 @@ struct GameState {
     MixerChannel zoomChannel;                // plays the zoom clips
     MixerChannel shotChannel;                // plays the shot clip
 
-    // The millisecond clock. SDL_GetTicks in the game; tests put a clock of
-    // their own here so that every timed rule can be driven deterministically.
+    // The game's only inputs: the millisecond clock and the event queue, and
+    // the pause of the modal screens. SDL in the game; the journal's recorder
+    // and player, the headless runner and the tests put their own here, so
+    // every timed rule can be driven deterministically.
     Uint32 (*tickSource)(void) = SDL_GetTicks;
+    int (*eventSource)(SDL_Event *event) = SDL_PollEvent;
+    void (*pauseSource)(Uint32 ms) = SDL_Delay;
+    // Told after every present of the whole screen; playFrame is 1 for a
+    // frame of play, 0 for the title and game-over screens. Watches only.
+    void (*presentObserver)(int playFrame) = nullptr;
 };
 
 extern GameState game;
 
 // Milliseconds since SDL_Init, from game.tickSource.
 inline uint32_t ticksNow() { return game.tickSource(); }
+// The next queued event, from game.eventSource: 1 and the event, or 0.
+inline int pollInput(SDL_Event *event) { return game.eventSource(event); }
+// The modal screens' wait between looks at the queue, from game.pauseSource.
+inline void pauseFor(Uint32 ms) { game.pauseSource(ms); }
+
+// Shows the whole screen and tells the present observer, if any.
+inline void presentScreen(int playFrame) {
+    SDL_UpdateRect(game.screen, 0, 0, 320, 240);
+    if (game.presentObserver != nullptr) game.presentObserver(playFrame);
+}
 
 // Resets every per-game field and fills the city with pedestrians.
 void startNewGame();

@@ -1,0 +1,591 @@
+// The journal: every input a game takes, recorded as it is consumed and played back.
+//
+// The game's only inputs are clock readings and the events it polls; the
+// random generator is seeded from the clock. A journal holds them in the
+// order the game took them, so playing it back makes the same game, frame
+// for frame. The format is described in docs/JOURNAL.md.
+#include "shell/journal.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/assets.h"
+#include "shell/game_state.h"
+
+#ifndef WATCHPOST_VERSION
+#define WATCHPOST_VERSION "unknown"
+#endif
+
+namespace {
+
+const char journalMagic[8] = {'W', 'P', 'J', 'O', 'U', 'R', 'N', 'L'};
+
+// Record tags. Runs of the same clock value and of empty polls are counted,
+// not repeated: a frame reads the clock once per threat on the screen.
+const int tagTick = 'T';       // varint: the new value minus the last one, mod 2^32
+const int tagSameTick = 'R';   // varint n >= 1: the last value read n more times
+const int tagNoEvent = 'N';    // varint n >= 1: n polls found the queue empty
+const int tagEvent = 'E';      // an event: its type, then its fields as varints
+const int tagEnd = 'Z';        // the game left; nothing follows
+
+// Flush at least once a second of recorded time, so a journal is complete
+// up to the last second even if the process is killed outright.
+const uint32_t flushEveryMs = 1000;
+
+// ---- Writing ----
+
+struct Recorder {
+    FILE *file = nullptr;
+    Uint32 (*innerTicks)() = nullptr;
+    int (*innerEvents)(SDL_Event *) = nullptr;
+    bool haveTick = false;
+    uint32_t lastTick = 0;
+    int runTag = 0;     // tagSameTick or tagNoEvent while a run is being counted
+    uint32_t runCount = 0;
+    uint32_t lastFlushTick = 0;
+};
+
+Recorder recorder;
+
+void putByte(int byte) { putc(byte, recorder.file); }
+
+void putVarint(uint32_t value) {
+    while (value >= 0x80) {
+        putByte(static_cast<int>((value & 0x7F) | 0x80));
+        value >>= 7;
+    }
+    putByte(static_cast<int>(value));
+}
+
+uint32_t zigzag(int32_t value) {
+    return (static_cast<uint32_t>(value) << 1) ^ static_cast<uint32_t>(value >> 31);
+}
+
+void endRun() {
+    if (recorder.runTag != 0) {
+        putByte(recorder.runTag);
+        putVarint(recorder.runCount);
+    }
+    recorder.runTag = 0;
+    recorder.runCount = 0;
+}
+
+void countInRun(int tag) {
+    if (recorder.runTag != tag || recorder.runCount == UINT32_MAX) endRun();
+    recorder.runTag = tag;
+    recorder.runCount++;
+}
+
+void putEvent(const SDL_Event &e) {
+    putByte(tagEvent);
+    putVarint(e.type);
+    switch (e.type) {
+    case SDL_ACTIVEEVENT:
+        putVarint(e.active.gain);
+        putVarint(e.active.state);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        putVarint(e.key.which);
+        putVarint(e.key.state);
+        putVarint(e.key.keysym.scancode);
+        putVarint(static_cast<uint32_t>(e.key.keysym.sym));
+        putVarint(static_cast<uint32_t>(e.key.keysym.mod));
+        putVarint(e.key.keysym.unicode);
+        break;
+    case SDL_MOUSEMOTION:
+        putVarint(e.motion.which);
+        putVarint(e.motion.state);
+        putVarint(e.motion.x);
+        putVarint(e.motion.y);
+        putVarint(zigzag(e.motion.xrel));
+        putVarint(zigzag(e.motion.yrel));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        putVarint(e.button.which);
+        putVarint(e.button.button);
+        putVarint(e.button.state);
+        putVarint(e.button.x);
+        putVarint(e.button.y);
+        break;
+    case SDL_JOYAXISMOTION:
+        putVarint(e.jaxis.which);
+        putVarint(e.jaxis.axis);
+        putVarint(zigzag(e.jaxis.value));
+        break;
+    case SDL_JOYBALLMOTION:
+        putVarint(e.jball.which);
+        putVarint(e.jball.ball);
+        putVarint(zigzag(e.jball.xrel));
+        putVarint(zigzag(e.jball.yrel));
+        break;
+    case SDL_JOYHATMOTION:
+        putVarint(e.jhat.which);
+        putVarint(e.jhat.hat);
+        putVarint(e.jhat.value);
+        break;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        putVarint(e.jbutton.which);
+        putVarint(e.jbutton.button);
+        putVarint(e.jbutton.state);
+        break;
+    case SDL_VIDEORESIZE:
+        putVarint(zigzag(e.resize.w));
+        putVarint(zigzag(e.resize.h));
+        break;
+    default:
+        if (e.type >= SDL_USEREVENT && e.type < SDL_NUMEVENTS) putVarint(zigzag(e.user.code));
+        break; // quit, expose and window-manager events carry nothing the game reads
+    }
+}
+
+Uint32 recordTicks() {
+    uint32_t now = recorder.innerTicks();
+    if (recorder.haveTick && now == recorder.lastTick) {
+        countInRun(tagSameTick);
+    } else {
+        endRun();
+        putByte(tagTick);
+        putVarint(now - recorder.lastTick);
+        recorder.lastTick = now;
+        recorder.haveTick = true;
+    }
+    if (now - recorder.lastFlushTick >= flushEveryMs) {
+        endRun();
+        fflush(recorder.file);
+        recorder.lastFlushTick = now;
+    }
+    return now;
+}
+
+int recordEvents(SDL_Event *event) {
+    if (recorder.innerEvents(event) == 0) {
+        countInRun(tagNoEvent);
+        return 0;
+    }
+    endRun();
+    putEvent(*event);
+    // Events are rare next to clock readings, and the last one before a kill
+    // signal is the one that matters most: keep them on disk.
+    fflush(recorder.file);
+    return 1;
+}
+
+void putU16(uint16_t v) {
+    putByte(v & 0xFF);
+    putByte(v >> 8);
+}
+
+void putU64(uint64_t v) {
+    for (int i = 0; i < 8; i++) putByte(static_cast<int>((v >> (8 * i)) & 0xFF));
+}
+
+// ---- Reading ----
+
+enum InputKind { ClockReading, EventPoll };
+
+struct Player {
+    FILE *file = nullptr;
+    char path[512] = {};
+    bool paced = false;
+    long offset = 0;        // bytes read so far
+    uint64_t inputs = 0;    // inputs handed to the game so far
+    uint32_t lastTick = 0;
+    bool haveTick = false;
+    int runTag = 0;
+    uint32_t runLeft = 0;
+    // Pacing: the first recorded reading is matched to this wall-clock moment.
+    bool paceStarted = false;
+    uint32_t paceRecorded = 0;
+    uint32_t paceWall = 0;
+};
+
+Player player;
+
+const char *kindName(InputKind kind) { return kind == ClockReading ? "a clock reading" : "an event poll"; }
+
+// A journal the game cannot follow: one line, and the process ends.
+[[noreturn]] void replayFails(const char *format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    fprintf(stderr, "watchpost: journal %s: %s\n", player.path, text);
+    fclose(player.file);
+    player.file = nullptr;
+    exit(1);
+}
+
+int getByte() {
+    int byte = getc(player.file);
+    if (byte != EOF) player.offset++;
+    return byte;
+}
+
+[[noreturn]] void cutShort(InputKind wanted) {
+    replayFails("it ends early, cut short at byte %ld: the game asked for %s after input %llu", player.offset,
+                kindName(wanted), static_cast<unsigned long long>(player.inputs));
+}
+
+uint32_t getVarint(InputKind wanted) {
+    uint32_t value = 0;
+    for (int shift = 0; shift < 35; shift += 7) {
+        int byte = getByte();
+        if (byte == EOF) cutShort(wanted);
+        if (shift == 28 && (byte & 0x70) != 0) replayFails("it is damaged at byte %ld: a number is too large", player.offset);
+        value |= static_cast<uint32_t>(byte & 0x7F) << shift;
+        if ((byte & 0x80) == 0) return value;
+    }
+    replayFails("it is damaged at byte %ld: a number is too long", player.offset);
+}
+
+// A field no larger than `max`.
+uint32_t getField(uint32_t max) {
+    uint32_t value = getVarint(EventPoll);
+    if (value > max) replayFails("it is damaged at byte %ld: an event field is out of range", player.offset);
+    return value;
+}
+
+int32_t getSignedField(int32_t min, int32_t max) {
+    uint32_t raw = getVarint(EventPoll);
+    int32_t value = static_cast<int32_t>((raw >> 1) ^ (0u - (raw & 1u)));
+    if (value < min || value > max) replayFails("it is damaged at byte %ld: an event field is out of range", player.offset);
+    return value;
+}
+
+void getEvent(SDL_Event *e) {
+    memset(e, 0, sizeof *e);
+    uint32_t type = getField(255);
+    e->type = static_cast<Uint8>(type);
+    switch (type) {
+    case SDL_ACTIVEEVENT:
+        e->active.gain = static_cast<Uint8>(getField(255));
+        e->active.state = static_cast<Uint8>(getField(255));
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        e->key.which = static_cast<Uint8>(getField(255));
+        e->key.state = static_cast<Uint8>(getField(255));
+        e->key.keysym.scancode = static_cast<Uint8>(getField(255));
+        e->key.keysym.sym = static_cast<SDLKey>(getField(INT32_MAX));
+        e->key.keysym.mod = static_cast<SDLMod>(getField(INT32_MAX));
+        e->key.keysym.unicode = static_cast<Uint16>(getField(65535));
+        break;
+    case SDL_MOUSEMOTION:
+        e->motion.which = static_cast<Uint8>(getField(255));
+        e->motion.state = static_cast<Uint8>(getField(255));
+        e->motion.x = static_cast<Uint16>(getField(65535));
+        e->motion.y = static_cast<Uint16>(getField(65535));
+        e->motion.xrel = static_cast<Sint16>(getSignedField(-32768, 32767));
+        e->motion.yrel = static_cast<Sint16>(getSignedField(-32768, 32767));
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        e->button.which = static_cast<Uint8>(getField(255));
+        e->button.button = static_cast<Uint8>(getField(255));
+        e->button.state = static_cast<Uint8>(getField(255));
+        e->button.x = static_cast<Uint16>(getField(65535));
+        e->button.y = static_cast<Uint16>(getField(65535));
+        break;
+    case SDL_JOYAXISMOTION:
+        e->jaxis.which = static_cast<Uint8>(getField(255));
+        e->jaxis.axis = static_cast<Uint8>(getField(255));
+        e->jaxis.value = static_cast<Sint16>(getSignedField(-32768, 32767));
+        break;
+    case SDL_JOYBALLMOTION:
+        e->jball.which = static_cast<Uint8>(getField(255));
+        e->jball.ball = static_cast<Uint8>(getField(255));
+        e->jball.xrel = static_cast<Sint16>(getSignedField(-32768, 32767));
+        e->jball.yrel = static_cast<Sint16>(getSignedField(-32768, 32767));
+        break;
+    case SDL_JOYHATMOTION:
+        e->jhat.which = static_cast<Uint8>(getField(255));
+        e->jhat.hat = static_cast<Uint8>(getField(255));
+        e->jhat.value = static_cast<Uint8>(getField(255));
+        break;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        e->jbutton.which = static_cast<Uint8>(getField(255));
+        e->jbutton.button = static_cast<Uint8>(getField(255));
+        e->jbutton.state = static_cast<Uint8>(getField(255));
+        break;
+    case SDL_VIDEORESIZE:
+        e->resize.w = getSignedField(INT32_MIN, INT32_MAX);
+        e->resize.h = getSignedField(INT32_MIN, INT32_MAX);
+        break;
+    case SDL_QUIT:
+    case SDL_VIDEOEXPOSE:
+    case SDL_SYSWMEVENT:
+        break;
+    default:
+        if (type >= SDL_USEREVENT && type < SDL_NUMEVENTS) {
+            e->user.code = getSignedField(INT32_MIN, INT32_MAX);
+            break;
+        }
+        replayFails("it is damaged at byte %ld: %u is not an event type", player.offset, type);
+    }
+}
+
+// Waits until a recorded clock reading's moment has come on the wall clock.
+void pace(uint32_t recorded) {
+    if (!player.paceStarted) {
+        player.paceStarted = true;
+        player.paceRecorded = recorded;
+        player.paceWall = SDL_GetTicks();
+        return;
+    }
+    int32_t ahead = static_cast<int32_t>((recorded - player.paceRecorded) - (SDL_GetTicks() - player.paceWall));
+    if (ahead > 0) SDL_Delay(static_cast<Uint32>(ahead));
+}
+
+// Reads the next input, which must be of kind `wanted`. For a clock reading
+// the value is returned; for a poll, 1 and the event or 0.
+uint32_t nextInput(InputKind wanted, SDL_Event *event) {
+    player.inputs++;
+    if (player.runLeft > 0) {
+        InputKind held = player.runTag == tagSameTick ? ClockReading : EventPoll;
+        if (held != wanted) {
+            replayFails("it does not match the game: the game asked for %s at input %llu, the journal holds %s", kindName(wanted),
+                        static_cast<unsigned long long>(player.inputs), kindName(held));
+        }
+        player.runLeft--;
+        return wanted == ClockReading ? player.lastTick : 0;
+    }
+    long at = player.offset;
+    int tag = getByte();
+    if (tag == EOF) cutShort(wanted);
+    InputKind held;
+    switch (tag) {
+    case tagTick:
+    case tagSameTick:
+        held = ClockReading;
+        break;
+    case tagNoEvent:
+    case tagEvent:
+        held = EventPoll;
+        break;
+    case tagEnd:
+        replayFails("it ends at byte %ld where the game left, but this game asked for %s", at, kindName(wanted));
+    default:
+        replayFails("it is damaged at byte %ld: unknown record 0x%02x", at, tag);
+    }
+    if (held != wanted) {
+        replayFails("it does not match the game: the game asked for %s at input %llu, the journal holds %s at byte %ld",
+                    kindName(wanted), static_cast<unsigned long long>(player.inputs), kindName(held), at);
+    }
+    switch (tag) {
+    case tagTick:
+        player.lastTick += getVarint(wanted);
+        player.haveTick = true;
+        return player.lastTick;
+    case tagSameTick:
+    case tagNoEvent: {
+        uint32_t count = getVarint(wanted);
+        if (count == 0 || (tag == tagSameTick && !player.haveTick)) {
+            replayFails("it is damaged at byte %ld: an empty or unfounded run", at);
+        }
+        player.runTag = tag;
+        player.runLeft = count - 1;
+        return tag == tagSameTick ? player.lastTick : 0;
+    }
+    default:
+        getEvent(event);
+        return 1;
+    }
+}
+
+Uint32 replayTicks() {
+    uint32_t value = nextInput(ClockReading, nullptr);
+    if (player.paced) pace(value);
+    return value;
+}
+
+int replayEvents(SDL_Event *event) {
+    if (player.paced) {
+        // The window's own queue is drained so it stays responsive; closing
+        // it stops the replay the way a quit stops the game.
+        SDL_Event own;
+        while (SDL_PollEvent(&own)) {
+            if (own.type == SDL_QUIT) {
+                fclose(player.file);
+                player.file = nullptr;
+                exit(0);
+            }
+        }
+    }
+    return static_cast<int>(nextInput(EventPoll, event));
+}
+
+void replayPause(Uint32 ms) {
+    if (player.paced) SDL_Delay(ms);
+}
+
+bool readExact(FILE *file, void *buffer, size_t size) { return fread(buffer, 1, size, file) == size; }
+
+uint64_t readU64(const unsigned char *bytes) {
+    uint64_t v = 0;
+    for (int i = 7; i >= 0; i--) v = (v << 8) | bytes[i];
+    return v;
+}
+
+void setError(char *error, int errorSize, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    vsnprintf(error, static_cast<size_t>(errorSize), format, args);
+    va_end(args);
+}
+
+// FNV-1a, 64 bits.
+struct Fnv64 {
+    uint64_t value = 0xcbf29ce484222325ull;
+    void add(const void *data, size_t size) {
+        const unsigned char *bytes = static_cast<const unsigned char *>(data);
+        for (size_t i = 0; i < size; i++) {
+            value ^= bytes[i];
+            value *= 0x100000001b3ull;
+        }
+    }
+    void addU64(uint64_t v) {
+        unsigned char bytes[8];
+        for (int i = 0; i < 8; i++) bytes[i] = static_cast<unsigned char>(v >> (8 * i));
+        add(bytes, 8);
+    }
+};
+
+} // namespace
+
+uint64_t dataFilesHash() {
+    Fnv64 hash;
+    for (const char *path : gameDataFiles) {
+        hash.add(path, strlen(path) + 1);
+        FILE *file = fopen(path, "rb");
+        if (file == nullptr) {
+            hash.addU64(~0ull);
+            continue;
+        }
+        unsigned char buffer[65536];
+        size_t got;
+        uint64_t size = 0;
+        Fnv64 contents;
+        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) {
+            contents.add(buffer, got);
+            size += got;
+        }
+        fclose(file);
+        hash.addU64(size);
+        hash.addU64(contents.value);
+    }
+    return hash.value;
+}
+
+bool startRecording(const char *path, const JournalOrigin &origin, char *error, int errorSize) {
+    FILE *file = fopen(path, "wb");
+    if (file == nullptr) {
+        setError(error, errorSize, "cannot create journal %s: %s", path, strerror(errno));
+        return false;
+    }
+    recorder = Recorder{};
+    recorder.file = file;
+    fwrite(journalMagic, 1, sizeof journalMagic, file);
+    putU16(journalFormatVersion);
+    const char *version = WATCHPOST_VERSION;
+    size_t versionLength = strlen(version) > 255 ? 255 : strlen(version);
+    putByte(static_cast<int>(versionLength));
+    fwrite(version, 1, versionLength, file);
+    putU64(dataFilesHash());
+    putByte(origin.kind);
+    putU64(origin.seed);
+    putU16(origin.frameMs);
+    fflush(file);
+
+    recorder.innerTicks = game.tickSource;
+    recorder.innerEvents = game.eventSource;
+    game.tickSource = recordTicks;
+    game.eventSource = recordEvents;
+    return true;
+}
+
+bool startReplay(const char *path, bool paced, char *error, int errorSize) {
+    FILE *file = fopen(path, "rb");
+    if (file == nullptr) {
+        setError(error, errorSize, "cannot open journal %s: %s", path, strerror(errno));
+        return false;
+    }
+    unsigned char magic[8];
+    unsigned char versionBytes[2];
+    if (!readExact(file, magic, sizeof magic) || memcmp(magic, journalMagic, sizeof magic) != 0) {
+        fclose(file);
+        setError(error, errorSize, "%s is not a Watchpost journal", path);
+        return false;
+    }
+    if (!readExact(file, versionBytes, 2)) {
+        fclose(file);
+        setError(error, errorSize, "journal %s is cut short in its header", path);
+        return false;
+    }
+    unsigned format = versionBytes[0] | (versionBytes[1] << 8);
+    if (format != journalFormatVersion) {
+        fclose(file);
+        setError(error, errorSize, "journal %s is in format %u; this game reads format %u", path, format,
+                 static_cast<unsigned>(journalFormatVersion));
+        return false;
+    }
+    int versionLength = getc(file);
+    char gameVersion[256] = {};
+    unsigned char hashBytes[8];
+    unsigned char originBytes[1 + 8 + 2];
+    if (versionLength == EOF || !readExact(file, gameVersion, static_cast<size_t>(versionLength)) ||
+        !readExact(file, hashBytes, sizeof hashBytes) || !readExact(file, originBytes, sizeof originBytes)) {
+        fclose(file);
+        setError(error, errorSize, "journal %s is cut short in its header", path);
+        return false;
+    }
+    uint64_t recordedHash = readU64(hashBytes);
+    uint64_t ownHash = dataFilesHash();
+    if (recordedHash != ownHash) {
+        fclose(file);
+        setError(error, errorSize, "journal %s was recorded with other data files (data hash %016llx, these are %016llx)", path,
+                 static_cast<unsigned long long>(recordedHash), static_cast<unsigned long long>(ownHash));
+        return false;
+    }
+
+    player = Player{};
+    player.file = file;
+    snprintf(player.path, sizeof player.path, "%s", path);
+    player.paced = paced;
+    player.offset = ftell(file);
+    game.tickSource = replayTicks;
+    game.eventSource = replayEvents;
+    game.pauseSource = replayPause;
+    return true;
+}
+
+void finishJournal() {
+    if (recorder.file != nullptr) {
+        endRun();
+        putByte(tagEnd);
+        fclose(recorder.file);
+        recorder.file = nullptr;
+    }
+    if (player.file != nullptr) {
+        int next = player.runLeft > 0 ? player.runTag : getByte();
+        if (next != tagEnd) {
+            // The game left while the journal still held its inputs.
+            fprintf(stderr, "watchpost: journal %s: it does not match the game: the game left after input %llu, before the journal's end\n",
+                    player.path, static_cast<unsigned long long>(player.inputs));
+            fclose(player.file);
+            player.file = nullptr;
+            _exit(1);
+        }
+        fclose(player.file);
+        player.file = nullptr;
+    }
+}

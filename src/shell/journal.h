@@ -1,0 +1,41 @@
+// The journal: every input a game takes, recorded as it is consumed and played back.
+#pragma once
+
+#include <cstdint>
+
+// Who made a journal; the game needs none of it to replay, it only tells.
+struct JournalOrigin {
+    uint8_t kind;     // JournalLive or JournalRandomPlayer
+    uint64_t seed;    // the random player's seed, 0 for live play
+    uint16_t frameMs; // the random player's virtual frame time, 0 for live play
+};
+
+enum JournalOriginKind : uint8_t {
+    JournalLive = 0,
+    JournalRandomPlayer = 1,
+};
+
+// The format this game writes and reads.
+const uint16_t journalFormatVersion = 1;
+
+// A 64-bit FNV-1a hash of the eight data files under data/ (a missing file
+// hashes as a marker), so a journal is never replayed over other data.
+uint64_t dataFilesHash();
+
+// Starts writing every input to `path`: the sources in `game` are wrapped,
+// so whatever they are (SDL, a test's, the random player's) is recorded.
+// False with one line in `error` when the file cannot be created.
+bool startRecording(const char *path, const JournalOrigin &origin, char *error, int errorSize);
+
+// Opens `path` and checks its header against this game and its data; the
+// game's sources then read the journal. With `paced` every clock reading
+// waits until its recorded moment has come (a replay to watch); without it
+// nothing waits. False with one line in `error` when the journal cannot be
+// used. Problems found later, while the game plays it, end the process with
+// one line on standard error and status 1.
+bool startReplay(const char *path, bool paced, char *error, int errorSize);
+
+// Called by the exit handler: a recording gets its end mark and is flushed
+// and closed; a replay that the game left before its end is a mismatch
+// (one line, status 1). Nothing when no journal is open.
+void finishJournal();

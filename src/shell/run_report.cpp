@@ -1,0 +1,185 @@
+// What a watched run reports: a line per game second, frame CRCs, and a summary.
+#include "shell/run_report.h"
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "shell/game_state.h"
+
+namespace {
+
+struct Report {
+    FILE *lines = nullptr;
+    FILE *crcs = nullptr;
+    bool hashFrames = false;
+    void (*next)(int) = nullptr;
+    RunFigures figures = {};
+    bool newGamePending = true; // the next frame of play starts a game
+    uint64_t finishedGamesMs = 0;
+    uint32_t currentGameMs = 0;
+    int32_t lastSecond = 0;
+};
+
+Report report;
+
+void fnvAdd(uint64_t *hash, const void *data, size_t size) {
+    const unsigned char *bytes = static_cast<const unsigned char *>(data);
+    for (size_t i = 0; i < size; i++) {
+        *hash ^= bytes[i];
+        *hash *= 0x100000001b3ull;
+    }
+}
+
+const uint64_t fnvStart = 0xcbf29ce484222325ull;
+
+// Slicing-by-8 tables of the reflected zlib polynomial: a frame's CRC must
+// cost little next to drawing it, since the headless runner takes every one.
+uint32_t crcTable[8][256];
+
+void makeCrcTable() {
+    for (uint32_t n = 0; n < 256; n++) {
+        uint32_t c = n;
+        for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        crcTable[0][n] = c;
+    }
+    for (uint32_t n = 0; n < 256; n++) {
+        for (int t = 1; t < 8; t++) crcTable[t][n] = crcTable[0][crcTable[t - 1][n] & 0xFF] ^ (crcTable[t - 1][n] >> 8);
+    }
+}
+
+uint32_t crcUpdate(uint32_t crc, const unsigned char *p, size_t size) {
+    if (crcTable[0][1] == 0) makeCrcTable();
+    crc = ~crc;
+    while (size >= 8) {
+        uint32_t lo = crc ^ (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+                             static_cast<uint32_t>(p[3]) << 24);
+        crc = crcTable[7][lo & 0xFF] ^ crcTable[6][(lo >> 8) & 0xFF] ^ crcTable[5][(lo >> 16) & 0xFF] ^ crcTable[4][lo >> 24] ^
+              crcTable[3][p[4]] ^ crcTable[2][p[5]] ^ crcTable[1][p[6]] ^ crcTable[0][p[7]];
+        p += 8;
+        size -= 8;
+    }
+    while (size-- > 0) crc = crcTable[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+// An RGB565 value of a screen pixel, whatever the screen's own format.
+Uint16 toRgb565(const SDL_PixelFormat *format, Uint32 pixel) {
+    Uint8 r, g, b;
+    SDL_GetRGB(pixel, const_cast<SDL_PixelFormat *>(format), &r, &g, &b);
+    return static_cast<Uint16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+void observePresent(int playFrame) {
+    if (report.crcs != nullptr || report.hashFrames) {
+        uint32_t crc = screenCrc32();
+        if (report.crcs != nullptr) fprintf(report.crcs, "%08x\n", crc);
+        if (report.hashFrames) {
+            unsigned char bytes[4] = {static_cast<unsigned char>(crc), static_cast<unsigned char>(crc >> 8),
+                                      static_cast<unsigned char>(crc >> 16), static_cast<unsigned char>(crc >> 24)};
+            fnvAdd(&report.figures.runHash, bytes, 4);
+        }
+    }
+    if (!playFrame) {
+        // The title and the verdict come before a game's first frame.
+        report.newGamePending = true;
+    } else {
+        if (report.newGamePending) {
+            report.newGamePending = false;
+            report.figures.games++;
+            report.finishedGamesMs += report.currentGameMs;
+            report.currentGameMs = 0;
+            report.lastSecond = 0;
+        }
+        report.figures.frames++;
+        uint32_t gameMs = static_cast<uint32_t>(game.simClock) - game.gameStartTicks;
+        report.currentGameMs = gameMs;
+        report.figures.gameTimeMs = report.finishedGamesMs + gameMs;
+
+        int inUse = 0;
+        for (int i = 0; i < game.agentCapacity; i++) inUse += game.agents[i].kind != Free;
+        if (inUse > report.figures.peakAgents) report.figures.peakAgents = inUse;
+
+        int32_t second = static_cast<int32_t>(gameMs / 1000);
+        if (second > report.lastSecond) {
+            report.lastSecond = second;
+            char line[256];
+            formatSecondLine(line, sizeof line, report.figures.games);
+            size_t length = strlen(line);
+            line[length++] = '\n';
+            fnvAdd(&report.figures.runHash, line, length);
+            if (report.lines != nullptr) fwrite(line, 1, length, report.lines);
+        }
+    }
+    if (report.next != nullptr) report.next(playFrame);
+}
+
+} // namespace
+
+void startRunReport(FILE *lines, FILE *crcs, bool hashFrames) {
+    report = Report{};
+    report.lines = lines;
+    report.crcs = crcs;
+    report.hashFrames = hashFrames;
+    report.figures.runHash = fnvStart;
+    report.next = game.presentObserver;
+    game.presentObserver = observePresent;
+}
+
+RunFigures runFigures() { return report.figures; }
+
+uint64_t agentTableHash() {
+    uint64_t hash = fnvStart;
+    for (int i = 0; i < game.agentCapacity; i++) {
+        uint32_t words[17];
+        static_assert(sizeof words == sizeof(Agent), "an agent is seventeen 32-bit words");
+        memcpy(words, &game.agents[i], sizeof words);
+        for (uint32_t w : words) {
+            unsigned char bytes[4] = {static_cast<unsigned char>(w), static_cast<unsigned char>(w >> 8),
+                                      static_cast<unsigned char>(w >> 16), static_cast<unsigned char>(w >> 24)};
+            fnvAdd(&hash, bytes, 4);
+        }
+    }
+    return hash;
+}
+
+uint32_t screenCrc32() {
+    SDL_Surface *screen = game.screen;
+    if (SDL_LockSurface(screen) < 0) return 0;
+    const SDL_PixelFormat *format = screen->format;
+    const bool native565 = format->BytesPerPixel == 2 && format->Rmask == 0xF800 && format->Gmask == 0x07E0 &&
+                           format->Bmask == 0x001F;
+    unsigned char row[320 * 2];
+    uint32_t crc = 0;
+    for (int y = 0; y < 240; y++) {
+        const Uint8 *line = static_cast<const Uint8 *>(screen->pixels) + y * screen->pitch;
+        for (int x = 0; x < 320; x++) {
+            Uint16 value;
+            if (native565) {
+                memcpy(&value, line + 2 * x, 2);
+            } else {
+                Uint32 pixel = 0;
+                memcpy(&pixel, line + x * format->BytesPerPixel, format->BytesPerPixel);
+                value = toRgb565(format, pixel);
+            }
+            row[2 * x] = static_cast<unsigned char>(value & 0xFF);
+            row[2 * x + 1] = static_cast<unsigned char>(value >> 8);
+        }
+        crc = crcUpdate(crc, row, sizeof row);
+    }
+    SDL_UnlockSurface(screen);
+    return crc;
+}
+
+void formatSecondLine(char *line, int size, int gameNumber) {
+    int counts[5] = {};
+    for (int i = 0; i < game.agentCapacity; i++) {
+        int kind = game.agents[i].kind;
+        if (kind >= Threat && kind <= MissMarker) counts[kind]++;
+    }
+    uint32_t gameMs = static_cast<uint32_t>(game.simClock) - game.gameStartTicks;
+    snprintf(line, static_cast<size_t>(size),
+             "game %d time %u sim %u score %d threats %d vips %d pedestrians %d markers %d agents %016llx", gameNumber,
+             gameMs, static_cast<uint32_t>(game.simClock), game.score, counts[Threat], counts[Vip], counts[Pedestrian],
+             counts[HitMarker] + counts[MissMarker], static_cast<unsigned long long>(agentTableHash()));
+}

@@ -1,0 +1,34 @@
+// What a watched run reports: a line per game second, frame CRCs, and a summary.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+// The figures of a run so far.
+struct RunFigures {
+    int games;              // games that reached their first frame
+    uint64_t gameTimeMs;    // game time summed over those games
+    uint64_t frames;        // frames of play presented
+    int peakAgents;         // most agent slots in use at the end of a frame
+    uint64_t runHash;       // every per-second line and frame CRC, in order
+};
+
+// Starts watching every present of the whole screen. Per game second of play
+// one line goes to `lines`; the CRC of every presented screen goes to `crcs`.
+// Either may be null. With `hashFrames` every screen's CRC also enters the
+// run hash (the headless runner's proof that two runs showed the same).
+// Any present observer already installed is still told, after the report.
+void startRunReport(FILE *lines, FILE *crcs, bool hashFrames);
+
+RunFigures runFigures();
+
+// 64-bit FNV-1a over every field of every agent slot, in slot order, each as
+// a little-endian 32-bit word (floats by their bit patterns).
+uint64_t agentTableHash();
+
+// CRC-32 (the zlib polynomial) of the 320x240 screen as RGB565 values,
+// little-endian, rows top to bottom, no padding.
+uint32_t screenCrc32();
+
+// One line for a per-game-second report, without its line break.
+void formatSecondLine(char *line, int size, int gameNumber);
