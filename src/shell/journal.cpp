@@ -577,6 +577,13 @@ void finishJournal() {
     }
     if (player.file != nullptr) {
         int next = player.runLeft > 0 ? player.runTag : getByte();
+        if (next == EOF) {
+            fprintf(stderr, "watchpost: journal %s: it ends early, cut short at byte %ld before its end mark\n", player.path,
+                    player.offset);
+            fclose(player.file);
+            player.file = nullptr;
+            _exit(1);
+        }
         if (next != tagEnd) {
             // The game left while the journal still held its inputs.
             fprintf(stderr, "watchpost: journal %s: it does not match the game: the game left after input %llu, before the journal's end\n",

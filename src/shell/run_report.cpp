@@ -70,6 +70,13 @@ Uint16 toRgb565(const SDL_PixelFormat *format, Uint32 pixel) {
     return static_cast<Uint16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
 }
 
+// A report line goes into the run hash and, if wanted, out.
+void emitLine(const char *line) {
+    size_t length = strlen(line);
+    fnvAdd(&report.figures.runHash, line, length);
+    if (report.lines != nullptr) fwrite(line, 1, length, report.lines);
+}
+
 void observePresent(int playFrame) {
     if (report.crcs != nullptr || report.hashFrames) {
         uint32_t crc = screenCrc32();
@@ -81,6 +88,14 @@ void observePresent(int playFrame) {
         }
     }
     if (!playFrame) {
+        // The verdict closes a game with a line of its own: the catch or the
+        // shot that ended it shows in the score, which no later second sees.
+        if (!report.newGamePending) {
+            char line[128];
+            snprintf(line, sizeof line, "game %d over time %u score %d\n", report.figures.games,
+                     static_cast<uint32_t>(game.simClock) - game.gameStartTicks, game.score);
+            emitLine(line);
+        }
         // The title and the verdict come before a game's first frame.
         report.newGamePending = true;
     } else {
@@ -104,11 +119,9 @@ void observePresent(int playFrame) {
         if (second > report.lastSecond) {
             report.lastSecond = second;
             char line[256];
-            formatSecondLine(line, sizeof line, report.figures.games);
-            size_t length = strlen(line);
-            line[length++] = '\n';
-            fnvAdd(&report.figures.runHash, line, length);
-            if (report.lines != nullptr) fwrite(line, 1, length, report.lines);
+            formatSecondLine(line, sizeof line - 1, report.figures.games);
+            strcat(line, "\n");
+            emitLine(line);
         }
     }
     if (report.next != nullptr) report.next(playFrame);

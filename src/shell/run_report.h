@@ -14,7 +14,7 @@ struct RunFigures {
 };
 
 // Starts watching every present of the whole screen. Per game second of play
-// one line goes to `lines`; the CRC of every presented screen goes to `crcs`.
+// one line goes to `lines`, and one more when a verdict ends the game; the CRC of every presented screen goes to `crcs`.
 // Either may be null. With `hashFrames` every screen's CRC also enters the
 // run hash (the headless runner's proof that two runs showed the same).
 // Any present observer already installed is still told, after the report.

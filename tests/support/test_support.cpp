@@ -184,6 +184,8 @@ ProcessResult runProcess(const std::vector<std::string> &argv, const std::vector
 
 std::string buildDir() { return WATCHPOST_BUILD_DIR; }
 std::string gameBinary() { return WATCHPOST_GAME_BINARY; }
+std::string toolBinary(const std::string &name) { return buildDir() + "/" + name; }
+std::string sourceDir() { return WATCHPOST_SOURCE_DIR; }
 
 std::string readFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);

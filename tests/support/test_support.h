@@ -57,4 +57,8 @@ ProcessResult runProcess(const std::vector<std::string> &argv, const std::vector
 std::string buildDir();
 // Path of the built game and of a file the menu stub writes when started.
 std::string gameBinary();
+// Path of a built tool, e.g. "watchpost-replay".
+std::string toolBinary(const std::string &name);
+// The source tree (holds the committed journals under tests/journals).
+std::string sourceDir();
 std::string readFile(const std::string &path);

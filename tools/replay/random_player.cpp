@@ -106,8 +106,9 @@ const uint32_t aimFlags[4] = {PanLeft, PanRight, PanUp, PanDown};
 
 // False when there is nothing of the chosen kind to aim at.
 bool startAiming() {
-    static const int32_t kinds[] = {Threat, Threat, Threat, Threat, Threat, Threat, Pedestrian, Pedestrian, Pedestrian, Vip};
-    int32_t kind = kinds[nextRandom() % 10];
+    // Mostly threats, some pedestrians by mistake, a VIP very rarely.
+    uint32_t roll = between(0, 99);
+    int32_t kind = roll < 65 ? Threat : roll < 95 ? Pedestrian : Vip;
     CrosshairPoint c = crosshairPosition();
     int best = -1;
     float bestDistance = 0;
