@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real game in a real X server: key presses and releases, screenshots checked
-# pixel by pixel, the shot heard in the sound written to disk, and a clean exit.
+# pixel by pixel, the shot heard in the sound written to disk, and a clean exit;
+# the game is recorded and its journal replayed headless to the same screens.
 #
 # Arguments: the game binary and the build directory (the working directory).
 # With WATCHPOST_UPDATE_SCREENSHOTS=1 the screenshots also replace those in
@@ -206,7 +207,8 @@ menu_log="$work/menu.log"
   export SDL12COMPAT_WINDOW_SCALING=1 SDL12COMPAT_SCALE_METHOD=nearest
   export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   unset SDL_VIDEODRIVER
-  exec "$game"
+  # Recording only watches: the same game is then replayed headless below.
+  exec "$game" --record "$work/live.wpj" --lines "$work/live.lines" --frame-crcs "$work/live.crc"
 ) >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 
@@ -372,6 +374,25 @@ else
 fi
 grep -qx 'If you can read this then your Serial Cable is working!' "$work/game.out" ||
   fail "no serial check line on standard output"
+
+# The game just played, replayed headless from its journal: every presented
+# screen and every per-second line must come out the same, in the same order.
+check_replay() {
+  cp "$work/live.wpj" "$build/e2e-live.wpj"
+  if ! ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$build/watchpost-replay" "$work/live.wpj" \
+      --lines "$work/replay.lines" --frame-crcs "$work/replay.crc" >"$work/replay.out" 2>"$work/replay.err"; then
+    fail "the live journal did not replay: $(cat "$work/replay.err")"
+    return
+  fi
+  local frames
+  frames=$(wc -l <"$work/live.crc")
+  ((frames > 100)) || fail "only $frames screens were recorded live"
+  [ -s "$work/live.lines" ] || fail "no per-second lines were written live"
+  cmp -s "$work/live.crc" "$work/replay.crc" || fail "the replay showed other screens than the live game (first difference at line $(cmp "$work/live.crc" "$work/replay.crc" | grep -o 'line [0-9]*'))"
+  cmp -s "$work/live.lines" "$work/replay.lines" || fail "the replay's per-second lines differ from the live game's"
+  say "live game replayed headless: $frames screens and $(wc -l <"$work/live.lines") per-second lines the same"
+}
+check_replay
 
 if [ "${WATCHPOST_UPDATE_SCREENSHOTS:-0}" = 1 ]; then
   mkdir -p "$source_dir/docs/screenshots"
