@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Remakes docs/cost-curve.csv and docs/cost-curve.png: a 60-minute game with no
+# shots, kept going past its catches so the threats fill the agent table; per
+# game minute the mean cost of drawing a frame and of one tick (Release build).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+if ! command -v gnuplot >/dev/null; then
+  sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends gnuplot-nox
+fi
+build=build-perf
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target watchpost-costcurve gamedata
+(cd "$build" && ./watchpost-costcurve "$PWD/../docs/cost-curve.csv" "${1:-60}")
+
+gnuplot <<'PLOT'
+set terminal pngcairo size 800,450 font "DejaVu Sans,10"
+set output "docs/cost-curve.png"
+set datafile separator ","
+set key top left
+set xlabel "game minute (no shots; catches ignored)"
+set ylabel "microseconds"
+set y2label "agents in use"
+set ytics nomirror
+set y2tics
+set yrange [0:*]
+set y2range [0:1100]
+set grid
+plot "docs/cost-curve.csv" using 1:6 with linespoints title "drawing a frame", \
+     "" using 1:7 with linespoints title "one tick", \
+     "" using 1:2 axes x1y2 with lines dashtype 2 title "agents in use (right)"
+PLOT
+echo "wrote docs/cost-curve.csv and docs/cost-curve.png"

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Instructions per frame of play, counted by valgrind's callgrind while a
+# committed journal replays: a figure that does not depend on the machine.
+# Only the frame driver is counted (from its entry to its return), without
+# the runner's own frame CRC; loading, the title and the verdicts are not.
+#
+#   bash scripts/instructions.sh [JOURNAL]   (default: tests/journals/shots.wpj)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+journal=$(realpath "${1:-tests/journals/shots.wpj}")
+
+bash scripts/install-deps.sh
+command -v valgrind >/dev/null || {
+  sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends valgrind
+}
+build=build-callgrind
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target watchpost-replay
+
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+(cd "$build" && valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
+  --toggle-collect='runFrame()' --toggle-collect='*observePresent*' \
+  ./watchpost-replay "$journal" --lines /dev/null >"$out/run.txt" 2>"$out/valgrind.txt")
+frames=$(grep -o 'frames [0-9]*' "$out/run.txt" | cut -d' ' -f2)
+[ -n "$frames" ] && [ "$frames" -gt 0 ] || { echo "no frames counted" >&2; cat "$out/valgrind.txt" >&2; exit 1; }
+
+callgrind_annotate --inclusive=no "$out/callgrind.out" >"$out/annotate.txt"
+total=$(grep -m1 'PROGRAM TOTALS' "$out/annotate.txt" | awk '{gsub(",", "", $1); print $1}')
+echo "journal: $(basename "$journal"), $frames frames of play"
+printf 'instructions per frame: %d\n' $((total / frames))
+echo "top five functions (own instructions per frame):"
+grep -E '^ *[0-9,]+ +\( *[0-9.]+%\) ' "$out/annotate.txt" | grep -v 'PROGRAM TOTALS' | head -n 5 |
+  sed -E 's/^ *([0-9,]+) +\( *([0-9.]+%)\) +(.*)$/\1|\2|\3/' | while IFS='|' read -r count percent name; do
+  count=${count//,/}
+  object=$(sed -nE 's/.*\[(.*)\]$/\1/p' <<<"$name")
+  name=${name%% \[*}
+  name=${name#*:}
+  # Functions of a library without symbols show as addresses: name the library.
+  [[ $name == 0x* ]] && name="$name in $(basename "$object")"
+  printf '  %10d  %6s  %s\n' $((count / frames)) "$percent" "$name"
+done

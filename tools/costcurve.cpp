@@ -1,0 +1,148 @@
+// watchpost-costcurve: the cost of a long game, minute by minute, as threats fill the agent table.
+//
+// One fixed-seed game with no shots on a virtual clock of 16 ms frames. In a
+// real game nobody guards the VIPs, so a threat soon catches one and the game
+// ends; here each catch's verdict is drawn, dismissed and then ignored, so
+// the game goes on and the threats pile up until the table is full. Each
+// frame is taken apart: first all of its drawing (city view, agents, HUD,
+// present), then its ticks (every agent stepped, the camera pan, the spawn
+// schedule), each timed on the wall clock. Per game minute the tool writes
+// one CSV row: the mean cost of a frame's drawing and of one tick, and the
+// agents in use at the minute's end.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "play/camera.h"
+#include "play/frame.h"
+#include "shell/assets.h"
+#include "shell/game_state.h"
+#include "sim/steering.h"
+#include "view/agent_draw.h"
+#include "view/city_view.h"
+#include "view/hud.h"
+
+namespace {
+
+uint32_t clockNow = 1000;
+
+Uint32 virtualClock() { return clockNow; }
+void virtualPause(Uint32 ms) { clockNow += ms; }
+
+// The verdict screen's only input: a release that asks for another game,
+// taken once its first half second has passed on the virtual clock.
+int dismissVerdict(SDL_Event *event) {
+    // Every other look finds the queue empty, so the screen pauses between.
+    static bool give = false;
+    give = !give;
+    if (!give) return 0;
+    *event = SDL_Event{};
+    event->type = SDL_KEYUP;
+    event->key.keysym.sym = SDLK_RETURN;
+    return 1;
+}
+
+double microsecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (argc < 2 || argc > 4 || strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0) {
+        fprintf(stderr, "usage: watchpost-costcurve OUT.csv [MINUTES (60)] [SEED (1)]\n(run in the folder that holds data/)\n");
+        return argc == 2 ? 0 : 2;
+    }
+    const int minutes = argc > 2 ? atoi(argv[2]) : 60;
+    const unsigned seed = argc > 3 ? static_cast<unsigned>(strtoul(argv[3], nullptr, 10)) : 1u;
+    if (minutes < 1 || minutes > 100000) {
+        fprintf(stderr, "watchpost-costcurve: MINUTES must be from 1 to 100000\n");
+        return 2;
+    }
+    FILE *out = fopen(argv[1], "w");
+    if (out == nullptr) {
+        fprintf(stderr, "watchpost-costcurve: cannot create %s\n", argv[1]);
+        return 1;
+    }
+
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) < 0 || (game.screen = SDL_SetVideoMode(320, 240, 16, 0)) == nullptr) {
+        fprintf(stderr, "watchpost-costcurve: SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    game.tickSource = virtualClock;
+    game.pauseSource = virtualPause;
+    game.eventSource = dismissVerdict;
+    srand(seed);
+    loadAssets(); // prepares the game as the title screen would
+    game.gameStartTicks = clockNow;
+    game.simClock = static_cast<int32_t>(clockNow);
+
+    fprintf(out, "minute,agents_in_use,threats,pedestrians,vips,draw_us_per_frame,tick_us,catches\n");
+    double drawUs = 0;
+    double tickUs = 0;
+    long frames = 0;
+    long ticks = 0;
+    int catches = 0;
+    for (int minute = 1; minute <= minutes;) {
+        clockNow += 16;
+        game.profiledAgent = nullptr;
+        game.frameCount++;
+        int32_t owed = static_cast<int32_t>(clockNow - static_cast<uint32_t>(game.simClock)) / 10;
+
+        auto start = std::chrono::steady_clock::now();
+        updateCameraView();
+        renderCityView(game.cityMap, game.swayX + (game.viewOffsetX + game.cameraX), game.swayY + (game.viewOffsetY + game.cameraY),
+                       game.zoom);
+        for (int i = 0; i < game.agentCapacity; i++) drawAgent(&game.agents[i]);
+        drawHud();
+        SDL_UpdateRect(game.screen, 0, 0, 320, 240);
+        drawUs += microsecondsSince(start);
+        frames++;
+
+        const uint32_t frameNow = clockNow;
+        start = std::chrono::steady_clock::now();
+        for (int32_t s = 0; s < owed; s++) {
+            for (int i = 0; i < game.agentCapacity; i++) {
+                stepAgent(&game.agents[i]);
+                if (!game.gameRunning) {
+                    // A catch: the verdict has been shown; the game goes on
+                    // as if nobody had looked, on the clock it had.
+                    catches++;
+                    game.gameRunning = 1;
+                    clockNow = frameNow;
+                }
+            }
+            stepCameraPan();
+            runSpawnSchedule();
+            game.simClock = static_cast<int32_t>(static_cast<uint32_t>(game.simClock) + 10u);
+        }
+        tickUs += microsecondsSince(start);
+        ticks += owed;
+
+        if (static_cast<uint32_t>(game.simClock) - game.gameStartTicks >= static_cast<uint32_t>(minute) * 60000u) {
+            int counts[5] = {};
+            int inUse = 0;
+            for (int i = 0; i < game.agentCapacity; i++) {
+                int kind = game.agents[i].kind;
+                if (kind == Free) continue;
+                inUse++;
+                if (kind >= Threat && kind <= MissMarker) counts[kind]++;
+            }
+            fprintf(out, "%d,%d,%d,%d,%d,%.2f,%.2f,%d\n", minute, inUse, counts[Threat], counts[Pedestrian], counts[Vip],
+                    drawUs / static_cast<double>(frames), tickUs / static_cast<double>(ticks > 0 ? ticks : 1), catches);
+            fflush(out);
+            fprintf(stderr, "minute %d: %d agents in use\n", minute, inUse);
+            drawUs = tickUs = 0;
+            frames = ticks = 0;
+            catches = 0;
+            minute++;
+        }
+    }
+    fclose(out);
+    return 0;
+}
