@@ -5,8 +5,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 build=build-test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DWATCHPOST_SANITIZE=ON \
-  -DWATCHPOST_MENU_PATH="$PWD/$build/menu-stub/gp2xmenu" -DWATCHPOST_MENU_DIR="$PWD/$build/menu-stub" >/dev/null
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DWATCHPOST_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 cd "$build"

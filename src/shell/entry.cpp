@@ -6,9 +6,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "play/controls.h"
 #include "play/frame.h"
 #include "shell/assets.h"
+#include "shell/command_line.h"
 #include "shell/exit_menu.h"
 #include "shell/game_over.h"
 #include "shell/game_state.h"
@@ -16,17 +19,25 @@
 #include "shell/mixer.h"
 #include "shell/run_report.h"
 
+#ifndef WATCHPOST_VERSION
+#define WATCHPOST_VERSION "unknown"
+#endif
+#ifndef WATCHPOST_DATA_DIR
+#define WATCHPOST_DATA_DIR ""
+#endif
+
+const char *gameDataDir = WATCHPOST_DATA_DIR;
 namespace {
 
 bool isQuitKey(int sym) { return sym == SDLK_x || sym == SDLK_ESCAPE || sym == SDLK_z; }
 bool isQuitButton(int button) { return button == 8 || button == 9; }
 
-const char *const usage = "usage: watchpost [--record FILE | --replay FILE] [--lines FILE] [--frame-crcs FILE]";
+// The window's flags: 0, a plain software window, unless --fullscreen.
+Uint32 videoFlags = 0;
 
-[[noreturn]] void badCommandLine(const char *format, const char *what) {
-    fprintf(stderr, "watchpost: ");
-    fprintf(stderr, format, what);
-    fprintf(stderr, "\n%s\n", usage);
+[[noreturn]] void badCommandLine(const char *problem) {
+    const char *usageEnd = strchr(commandLineHelp, '\n');
+    fprintf(stderr, "watchpost: %s\n%.*s\n", problem, static_cast<int>(usageEnd - commandLineHelp), commandLineHelp);
     exit(2);
 }
 
@@ -42,22 +53,36 @@ FILE *openReportFile(const char *path) {
 } // namespace
 
 int gameMain(int argc, char **argv) {
-    const char *recordPath = nullptr;
-    const char *replayPath = nullptr;
-    const char *linesPath = nullptr;
-    const char *crcsPath = nullptr;
-    for (int i = 1; i < argc; i++) {
-        const char *option = argv[i];
-        const char **value = nullptr;
-        if (strcmp(option, "--record") == 0) value = &recordPath;
-        if (strcmp(option, "--replay") == 0) value = &replayPath;
-        if (strcmp(option, "--lines") == 0) value = &linesPath;
-        if (strcmp(option, "--frame-crcs") == 0) value = &crcsPath;
-        if (value == nullptr) badCommandLine("unknown option %s", option);
-        if (i + 1 >= argc) badCommandLine("%s needs a file name", option);
-        *value = argv[++i];
+    CommandLine line;
+    char problem[512];
+    if (!parseCommandLine(argc, argv, &line, problem, sizeof problem)) badCommandLine(problem);
+    if (line.help) {
+        fputs(commandLineHelp, stdout);
+        return 0;
     }
-    if (recordPath != nullptr && replayPath != nullptr) badCommandLine("%s", "--record and --replay cannot be used together");
+    if (line.version) {
+        printf("watchpost %s\n", WATCHPOST_VERSION);
+        return 0;
+    }
+    if (line.fullscreen) videoFlags = SDL_FULLSCREEN;
+    if (line.scale > 0) {
+        // sdl12-compat reads these when the window is made.
+        char scale[8];
+        snprintf(scale, sizeof scale, "%d", line.scale);
+        setenv("SDL12COMPAT_WINDOW_SCALING", scale, 1);
+        setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+    }
+    const char *recordPath = absolutePath(line.recordPath);
+    const char *replayPath = absolutePath(line.replayPath);
+    const char *linesPath = absolutePath(line.linesPath);
+    const char *crcsPath = absolutePath(line.crcsPath);
+
+    // An installed game finds its data in its own folder, the way the
+    // handheld started every program from its own folder.
+    if (gameDataDir[0] != '\0' && chdir(gameDataDir) != 0) {
+        fprintf(stderr, "watchpost: cannot enter the data folder %s: %s\n", gameDataDir, strerror(errno));
+        exit(1);
+    }
 
     // Everything is checked before SDL starts, so a bad journal costs nothing.
     char error[512];
@@ -88,7 +113,7 @@ int runGame() {
     puts("If you can read this then your Serial Cable is working!");
     fflush(stdout);
 
-    game.screen = SDL_SetVideoMode(320, 240, 16, 0);
+    game.screen = SDL_SetVideoMode(320, 240, 16, videoFlags);
     if (game.screen == nullptr) {
         fprintf(stderr, "Unable to set 320x240 video: %s\n", SDL_GetError());
         exit(1);

@@ -1,6 +1,10 @@
 // The game's start-up sequence and main loop, called by main().
 #pragma once
 
+// Where an installed game's data/ folder lies (a build setting); empty when
+// the game reads data/ from the folder it was started in.
+extern const char *gameDataDir;
+
 // Reads the command line (recording, replaying, run reports), then runGame.
 // A bad command line ends the process with one line and status 2.
 int gameMain(int argc, char **argv);

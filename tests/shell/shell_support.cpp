@@ -190,7 +190,7 @@ void clearEvents() {
 }
 
 std::string menuStubDir() {
-    std::string path = WATCHPOST_MENU_STUB_CONFIGURED;
+    std::string path = WATCHPOST_MENU_STUB;
     return path.substr(0, path.rfind('/'));
 }
 
@@ -202,14 +202,14 @@ std::string menuLogFor(const testing::TestInfo *test) {
 }
 
 std::string expectedMenuLog() {
-    return "cwd=" + menuStubDir() + "\nargc=1\nargv0=" + std::string(WATCHPOST_MENU_STUB_CONFIGURED) + "\n";
+    return "cwd=" + menuStubDir() + "\nargc=1\nargv0=" + std::string(WATCHPOST_MENU_STUB) + "\n";
 }
 
 void armExitToMenu(const std::string &log) {
     setenv("WATCHPOST_MENU_LOG", log.c_str(), 1);
     static std::string dir;
     dir = menuStubDir();
-    menuProgramPath = WATCHPOST_MENU_STUB_CONFIGURED;
+    menuProgramPath = WATCHPOST_MENU_STUB;
     menuProgramDir = dir.c_str();
     atexit(exitToMenu);
     // Registered last, so it runs first: the menu program replaces the process.

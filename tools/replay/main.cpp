@@ -10,6 +10,7 @@
 #include <string>
 
 #include "random_player.h"
+#include "shell/command_line.h"
 #include "shell/entry.h"
 #include "shell/exit_menu.h"
 #include "shell/journal.h"
@@ -20,7 +21,8 @@ namespace {
 const char *const usage =
     "usage: watchpost-replay [options] JOURNAL\n"
     "       watchpost-replay --random-player SEED --minutes N [--frame-ms MS] [--no-shots] [--save FILE] [options]\n"
-    "options: --lines FILE (per-second lines; default standard output), --frame-crcs FILE, --data DIR";
+    "options: --lines FILE (per-second lines; default standard output), --frame-crcs FILE,\n"
+    "         --data DIR (the folder holding data/; default the current one, or the installed data)";
 
 [[noreturn]] void badCommandLine(const std::string &problem) {
     fprintf(stderr, "watchpost-replay: %s\n%s\n", problem.c_str(), usage);
@@ -121,6 +123,12 @@ int main(int argc, char **argv) {
         badCommandLine("--save, --minutes and --no-shots go with --random-player");
     }
 
+    journal = absolutePath(journal);
+    savePath = absolutePath(savePath);
+    linesPath = absolutePath(linesPath);
+    crcsPath = absolutePath(crcsPath);
+    // Like the game: an installed runner reads the installed data.
+    if (dataDir == nullptr && gameDataDir[0] != '\0') dataDir = gameDataDir;
     if (dataDir != nullptr && chdir(dataDir) != 0) {
         fprintf(stderr, "watchpost-replay: cannot enter %s: %s\n", dataDir, strerror(errno));
         return 1;

@@ -1,0 +1,25 @@
+// The game's command line: desktop and recording options, all optional.
+#pragma once
+
+struct CommandLine {
+    const char *recordPath = nullptr; // --record FILE
+    const char *replayPath = nullptr; // --replay FILE
+    const char *linesPath = nullptr;  // --lines FILE
+    const char *crcsPath = nullptr;   // --frame-crcs FILE
+    bool fullscreen = false;          // --fullscreen
+    int scale = 0;                    // --scale N, 0 when not given
+    bool help = false;                // --help, -h
+    bool version = false;             // --version
+};
+
+// The usage text --help prints; its first line follows every complaint.
+extern const char *const commandLineHelp;
+
+// Fills `line` from argv. False with one line in `problem` for an unknown
+// option, a missing or bad value, or options that exclude each other.
+bool parseCommandLine(int argc, char **argv, CommandLine *line, char *problem, int problemSize);
+
+// `path` made absolute against the current folder (null stays null), kept
+// for the life of the process: paths on a command line are the player's,
+// relative to where a program was started, not to its data folder.
+const char *absolutePath(const char *path);
