@@ -21,6 +21,4 @@ if [ -z "${SDL_AUDIODRIVER:-}" ] && [ ! -e /dev/snd ] \
   export SDL_AUDIODRIVER=dummy
 fi
 # A crisp 960x720 window instead of a tiny 320x240 one.
-export SDL12COMPAT_WINDOW_SCALING="${SDL12COMPAT_WINDOW_SCALING:-3}"
-export SDL12COMPAT_SCALE_METHOD="${SDL12COMPAT_SCALE_METHOD:-nearest}"
-exec ./watchpost
+exec ./watchpost --scale 3 "$@"

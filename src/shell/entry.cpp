@@ -67,7 +67,7 @@ int gameMain(int argc, char **argv) {
     if (line.fullscreen) videoFlags = SDL_FULLSCREEN;
     if (line.scale > 0) {
         // sdl12-compat reads these when the window is made.
-        char scale[8];
+        char scale[16];
         snprintf(scale, sizeof scale, "%d", line.scale);
         setenv("SDL12COMPAT_WINDOW_SCALING", scale, 1);
         setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
@@ -113,12 +113,18 @@ int runGame() {
     puts("If you can read this then your Serial Cable is working!");
     fflush(stdout);
 
+    // The desktop window's icon, when the data has one: the game does without.
+    if (SDL_Surface *icon = SDL_LoadBMP("data/icon.bmp")) {
+        SDL_WM_SetIcon(icon, nullptr);
+        SDL_FreeSurface(icon);
+    }
     game.screen = SDL_SetVideoMode(320, 240, 16, videoFlags);
     if (game.screen == nullptr) {
         fprintf(stderr, "Unable to set 320x240 video: %s\n", SDL_GetError());
         exit(1);
     }
     SDL_WM_SetCaption("Watchpost", "Watchpost"); // the desktop window's title
+    SDL_ShowCursor(SDL_DISABLE); // no mouse pointer over the game
 
     // Lives for the whole process, like the device it describes.
     SDL_AudioSpec *spec = new SDL_AudioSpec{};

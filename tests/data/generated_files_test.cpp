@@ -209,7 +209,8 @@ std::vector<char> fileBytes(const std::string &path) {
 // Two runs of the generator, and the build's own run, give the same bytes.
 TEST(GeneratedData, IsTheSameOnEveryRun) {
     const char *files[] = {"font4x6.bmp", "citee2.bmp", "aimap.bmp", "charseq.bmp",
-                           "logoscreen.bmp", "camera_in.wav", "camera_out.wav", "twang.wav"};
+                           "logoscreen.bmp", "camera_in.wav", "camera_out.wav", "twang.wav",
+                           "icon.bmp", "icon-16.png", "icon-48.png", "icon-256.png"};
     std::string dirs[2];
     for (int run = 0; run < 2; run++) {
         char pattern[] = "/tmp/watchpost-data-XXXXXX";

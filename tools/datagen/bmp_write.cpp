@@ -15,13 +15,6 @@ void put32(std::vector<uint8_t> &out, uint32_t v) {
     put16(out, v >> 16);
 }
 
-bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes) {
-    FILE *file = fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return fclose(file) == 0 && ok;
-}
-
 // File header plus a classic 40-byte info header.
 std::vector<uint8_t> bmpHeaders(int width, int height, int bitsPerPixel, uint32_t paletteEntries, uint32_t imageSize) {
     std::vector<uint8_t> out;
@@ -46,6 +39,14 @@ std::vector<uint8_t> bmpHeaders(int width, int height, int bitsPerPixel, uint32_
 }
 
 } // namespace
+
+bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes) {
+    FILE *file = fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return fclose(file) == 0 && ok;
+}
+
 
 bool writeBmp8(const std::string &path, int width, int height, const std::vector<uint8_t> &pixels,
                const std::vector<Rgb> &palette) {

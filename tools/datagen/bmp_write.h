@@ -1,4 +1,4 @@
-// Minimal, deterministic writers for the BMP and WAV files the game reads.
+// Minimal, deterministic writers for the BMP and WAV files the game reads, and the PNG icons.
 #pragma once
 
 #include <cstdint>
@@ -18,3 +18,9 @@ bool writeBmp24(const std::string &path, int width, int height, const std::vecto
 
 // 16-bit signed PCM, 44100 Hz, interleaved stereo.
 bool writeWavStereo16(const std::string &path, const std::vector<int16_t> &samples);
+
+// 8-bit truecolour PNG; pixels top-down.
+bool writePngRgb(const std::string &path, int width, int height, const std::vector<Rgb> &pixels);
+
+// Writes bytes to a file; false when it cannot.
+bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes);

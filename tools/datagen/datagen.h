@@ -12,6 +12,8 @@ bool writeAiMap(const std::string &dataDir);
 bool writeSprites(const std::string &dataDir);
 bool writeLogo(const std::string &dataDir);
 bool writeSounds(const std::string &dataDir);
+// The desktop icon: icon.bmp for the window, icon-N.png for desktop menus.
+bool writeIcons(const std::string &dataDir);
 
 // Whether the font's glyph for code has ink at (column, row) of its cell.
 bool glyphInk(int code, int column, int row);

@@ -21,6 +21,7 @@ int main(int argc, char **argv) {
         {"charseq.bmp", writeSprites},
         {"logoscreen.bmp", writeLogo},
         {"camera_in.wav, camera_out.wav, twang.wav", writeSounds},
+        {"icon.bmp and icon-N.png", writeIcons},
     };
     for (const Part &part : parts) {
         if (!part.write(dir)) {
