@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl1.2-compat-dev
-          xvfb xauth x11-utils xdotool imagemagick)
+          xvfb xauth x11-utils xdotool imagemagick dpkg-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -74,7 +74,11 @@ Uint16 toRgb565(const SDL_PixelFormat *format, Uint32 pixel) {
 void emitLine(const char *line) {
     size_t length = strlen(line);
     fnvAdd(&report.figures.runHash, line, length);
-    if (report.lines != nullptr) fwrite(line, 1, length, report.lines);
+    if (report.lines != nullptr) {
+        fwrite(line, 1, length, report.lines);
+        // Watchers read the lines as the game goes, once a second at most.
+        fflush(report.lines);
+    }
 }
 
 void observePresent(int playFrame) {

@@ -1,0 +1,72 @@
+# Install rules and packages (CPack: .deb and .tar.gz).
+#
+# Two layouts. "system" (the default) follows the usual prefix layout:
+# bin/, share/watchpost/data/, share/applications/, share/icons/hicolor/,
+# share/man/man6/; build it with WATCHPOST_DATA_DIR set to
+# <prefix>/share/watchpost so the game finds its data from any folder.
+# Debian's package puts the programs in /usr/games (CMAKE_INSTALL_BINDIR=games),
+# where Debian keeps its games. "portable" puts the programs and data/ side by side in one folder that is
+# started from itself, as the handheld starts its programs.
+include(GNUInstallDirs)
+
+set(WATCHPOST_INSTALL_LAYOUT "system" CACHE STRING "Install layout: system or portable")
+set_property(CACHE WATCHPOST_INSTALL_LAYOUT PROPERTY STRINGS system portable)
+
+set(WATCHPOST_INSTALLED_PROGRAMS watchpost watchpost-replay watchpost-mapcheck watchpost-datagen watchpost-contactsheet)
+set(generated_data ${CMAKE_BINARY_DIR}/data)
+set(data_files logoscreen.bmp font4x6.bmp citee2.bmp charseq.bmp aimap.bmp camera_in.wav camera_out.wav twang.wav
+  icon.bmp)
+list(TRANSFORM data_files PREPEND ${generated_data}/)
+
+if(WATCHPOST_INSTALL_LAYOUT STREQUAL "portable")
+  install(TARGETS ${WATCHPOST_INSTALLED_PROGRAMS} RUNTIME DESTINATION .)
+  install(FILES ${data_files} DESTINATION data)
+  install(FILES README.md DESTINATION .)
+else()
+  if(WATCHPOST_DATA_DIR STREQUAL "")
+    install(CODE "message(WARNING \"WATCHPOST_DATA_DIR is empty: the installed game reads data/ from the folder it is started in. Configure with -DWATCHPOST_DATA_DIR=\${CMAKE_INSTALL_PREFIX}/share/watchpost\")")
+  endif()
+  install(TARGETS ${WATCHPOST_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${data_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/watchpost/data)
+  set(GAME_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}/watchpost)
+  configure_file(cmake/watchpost.desktop ${CMAKE_BINARY_DIR}/watchpost.desktop @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/watchpost.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  foreach(size 16 32 48 64 128 256)
+    install(FILES ${generated_data}/icon-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+      RENAME watchpost.png)
+  endforeach()
+
+  # The manual page and the package's changelog, compressed as Debian wants them.
+  set(VERSION ${PROJECT_VERSION})
+  if(WATCHPOST_DATA_DIR STREQUAL "")
+    set(DATADIR "the folder the game is started in")
+  else()
+    set(DATADIR ${WATCHPOST_DATA_DIR})
+  endif()
+  configure_file(docs/watchpost.6 ${CMAKE_BINARY_DIR}/man/watchpost.6 @ONLY)
+  configure_file(cmake/changelog ${CMAKE_BINARY_DIR}/man/changelog @ONLY)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/watchpost.6.gz ${CMAKE_BINARY_DIR}/man/changelog.gz
+    COMMAND gzip -9nkf watchpost.6 changelog
+    DEPENDS ${CMAKE_BINARY_DIR}/man/watchpost.6 ${CMAKE_BINARY_DIR}/man/changelog
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/man)
+  add_custom_target(manpage ALL DEPENDS ${CMAKE_BINARY_DIR}/man/watchpost.6.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/man/watchpost.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES cmake/copyright ${CMAKE_BINARY_DIR}/man/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_PACKAGE_NAME watchpost)
+set(CPACK_PACKAGE_VENDOR "The Watchpost developers")
+set(CPACK_PACKAGE_CONTACT "The Watchpost developers <watchpost@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "top-down action game: guard VIPs crossing a city through a swaying scope")
+set(CPACK_PACKAGE_DESCRIPTION "You watch a city from above through a camera that pans, zooms and sways.\nVIPs cross the city, threats hunt them, pedestrians wander: shoot the\nthreats under the crosshair and keep the VIPs alive.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+if(NOT CPACK_SYSTEM_NAME)
+  set(CPACK_SYSTEM_NAME ${CMAKE_SYSTEM_NAME}-${WATCHPOST_PACKAGE_ARCH})
+endif()
+include(CPack)

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Makes the packages into build-packages/:
+#   amd64 (the default): watchpost_VERSION_amd64.deb, installed under /usr (the game
+#   and its tools in /usr/games, the data in /usr/share/watchpost), and
+#   watchpost-VERSION-Linux-amd64.tar.gz, a folder to start the game from.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+arch=${1:-amd64}
+out=$PWD/build-packages
+mkdir -p "$out"
+
+bash scripts/install-deps.sh
+for tool in dpkg-shlibdeps; do
+  command -v "$tool" >/dev/null || {
+    sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get install -y -q --no-install-recommends dpkg-dev
+  }
+done
+
+package() { # build dir, CPack generator, cmake settings...
+  local build=$1 generator=$2
+  shift 2
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF "$@" >/dev/null
+  cmake --build "$build" -j "$(nproc)"
+  (cd "$build" && cpack -G "$generator" -B "$out" >/dev/null)
+  rm -rf "$out/_CPack_Packages"
+}
+
+case "$arch" in
+  amd64)
+    package build-package-deb DEB -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+      -DWATCHPOST_DATA_DIR=/usr/share/watchpost
+    package build-package-tgz TGZ -DWATCHPOST_INSTALL_LAYOUT=portable -DWATCHPOST_DATA_DIR=
+    ;;
+  *)
+    echo "usage: bash scripts/package.sh [amd64]" >&2
+    exit 2
+    ;;
+esac
+ls -l "$out"
