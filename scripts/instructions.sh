@@ -27,6 +27,7 @@ frames=$(grep -o 'frames [0-9]*' "$out/run.txt" | cut -d' ' -f2)
 [ -n "$frames" ] && [ "$frames" -gt 0 ] || { echo "no frames counted" >&2; cat "$out/valgrind.txt" >&2; exit 1; }
 
 callgrind_annotate --inclusive=no "$out/callgrind.out" >"$out/annotate.txt"
+callgrind_annotate --inclusive=yes "$out/callgrind.out" >"$out/inclusive.txt"
 total=$(grep -m1 'PROGRAM TOTALS' "$out/annotate.txt" | awk '{gsub(",", "", $1); print $1}')
 echo "journal: $(basename "$journal"), $frames frames of play"
 printf 'instructions per frame: %d\n' $((total / frames))
@@ -40,4 +41,10 @@ grep -E '^ *[0-9,]+ +\( *[0-9.]+%\) ' "$out/annotate.txt" | grep -v 'PROGRAM TOT
   # Functions of a library without symbols show as addresses: name the library.
   [[ $name == 0x* ]] && name="$name in $(basename "$object")"
   printf '  %10d  %6s  %s\n' $((count / frames)) "$percent" "$name"
+done
+# Presenting goes through sdl12-compat into SDL2, whose functions have no
+# symbols here: its whole share, from the call in.
+for call in 'SDL_UpdateRect' 'renderCityView' 'drawAgent' 'stepAgent' 'drawHud'; do
+  count=$(grep -E "[ :]$call[ (]" "$out/inclusive.txt" | head -n 1 | awk '{gsub(",", "", $1); print $1}')
+  [ -n "$count" ] && printf 'with all it calls: %-15s %10d per frame\n' "$call" $((count / frames))
 done
