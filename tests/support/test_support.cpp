@@ -37,6 +37,14 @@ Uint32 fakeSource() {
 
 std::vector<Agent> agentTable;
 
+// Every test process, and every game it starts, runs on SDL's dummy drivers
+// unless told otherwise: no window, no sound device needed, under CTest or not.
+const bool headless = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
 } // namespace
 
 void resetGameState() {
