@@ -108,10 +108,17 @@ int handleControl(int code, int pressed) {
         shootControl();
         break;
     case ButtonVolUp:
+    // A desktop keyboard has no volume buttons: + (on the = key of most
+    // layouts, or the keypad's) and - step the volume like them.
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
         // Halving the divisor makes the sound louder.
         if (pressed && game.volumeDivisor.load() > 2) game.volumeDivisor.store(game.volumeDivisor.load() / 2);
         break;
     case ButtonVolDown:
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
         if (pressed && game.volumeDivisor.load() < 64) game.volumeDivisor.store(game.volumeDivisor.load() * 2);
         break;
     default:

@@ -23,7 +23,8 @@ const char *const commandLineHelp =
     "  -h, --help         show this help\n"
     "  --version          show the version\n"
     "\n"
-    "Keys: arrows pan, a zooms in, s zooms out, space shoots, x/z/Escape leave your post.\n";
+    "Keys: arrows pan, a zooms in, s zooms out, space shoots, + and - set the volume,\n"
+    "x/z/Escape leave your post.\n";
 
 namespace {
 
