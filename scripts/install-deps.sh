@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs whatever the build, the game and the tests need on Debian 12.
+# Installs whatever the build, the game and (unless asked for the game only) the tests need on Debian 12.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl1.2-compat-dev
-          xvfb xauth x11-utils xdotool imagemagick dpkg-dev)
+# `install-deps.sh game`: only what building and playing the game needs;
+# without an argument also the test tools (GoogleTest, Xvfb, xdotool, ...).
+packages=(cmake g++ make pkg-config libsdl1.2-compat-dev)
+if [ "${1:-all}" != game ]; then
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick dpkg-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

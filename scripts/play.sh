@@ -8,7 +8,26 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 
-bash scripts/install-deps.sh
+# DISPLAY set but pointing at no X server would leave the game running unseen.
+display_reachable() {
+  [ -n "${WAYLAND_DISPLAY:-}" ] && return 0
+  local d=${DISPLAY#*:}
+  local host=${DISPLAY%%:*}
+  d=${d%%.*}
+  [[ $d =~ ^[0-9]+$ ]] || return 1
+  if [ -z "$host" ] || [ "$host" = unix ]; then
+    [ -S "/tmp/.X11-unix/X$d" ] && return 0
+    [ -z "$host" ] || return 1
+    host=localhost
+  fi
+  (exec 3<>"/dev/tcp/$host/$((6000 + d))") 2>/dev/null
+}
+if ! display_reachable; then
+  echo "No X server answers at DISPLAY=$DISPLAY: start the game from a desktop session." >&2
+  exit 1
+fi
+
+bash scripts/install-deps.sh game
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
 cmake --build build -j "$(nproc)"
 
