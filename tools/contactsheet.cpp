@@ -5,7 +5,9 @@
 //   convert OUT.bmp docs/contact-sheet.png
 #include <SDL.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,9 +25,16 @@ struct Picture {
 };
 
 bool load(const std::string &path, Picture &out) {
+    // SDL names a file it cannot open only as an invalid parameter: say it plainly.
+    FILE *file = fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        fprintf(stderr, "watchpost-contactsheet: cannot open %s: %s\n", path.c_str(), strerror(errno));
+        return false;
+    }
+    fclose(file);
     SDL_Surface *s = SDL_LoadBMP(path.c_str());
     if (s == nullptr) {
-        fprintf(stderr, "%s: %s\n", path.c_str(), SDL_GetError());
+        fprintf(stderr, "watchpost-contactsheet: %s is not a picture SDL can read: %s\n", path.c_str(), SDL_GetError());
         return false;
     }
     out.w = s->w;
@@ -87,8 +96,14 @@ void label(Sheet &sheet, const Picture &font, int x, int y, const std::string &t
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s DATA_DIR OUT.bmp\n", argv[0]);
+    const char *usage = "usage: watchpost-contactsheet DATA_DIR OUT.bmp\n"
+                        "Draws every sprite frame, the city, the title and the AI map of DATA_DIR onto one sheet.\n";
+    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+        fputs(usage, stdout);
+        return 0;
+    }
+    if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
+        fputs(usage, stderr);
         return 2;
     }
     std::string dir = argv[1];

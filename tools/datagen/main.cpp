@@ -1,15 +1,34 @@
 // watchpost-datagen DIR: writes every data file of the game into DIR.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "datagen.h"
 
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s DATA_DIR\n", argv[0]);
+    const char *usage = "usage: watchpost-datagen DATA_DIR\n"
+                        "Writes the game's data files (pictures, AI map, sounds, icons) into DATA_DIR, creating it.\n";
+    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+        fputs(usage, stdout);
+        return 0;
+    }
+    if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
+        fputs(usage, stderr);
         return 2;
     }
     std::string dir = argv[1];
+    // The folder (and its parents) is made when missing.
+    for (size_t at = 1; at <= dir.size(); at++) {
+        if (at < dir.size() && dir[at] != '/') continue;
+        std::string part = dir.substr(0, at);
+        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+            fprintf(stderr, "watchpost-datagen: cannot create %s: %s\n", part.c_str(), strerror(errno));
+            return 1;
+        }
+    }
     struct Part {
         const char *what;
         bool (*write)(const std::string &);
