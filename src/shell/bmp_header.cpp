@@ -108,6 +108,12 @@ int checkBmpHeader(const Uint8 *bytes, size_t size, BmpInfo *info, LoadProblem *
         setProblem(problem, "its BMP header puts the pixels at byte %u, but the file ends at byte %zu", dataOffset, size);
         return -1;
     }
+    // Pixels that overlap the headers or the palette would be read as garbage.
+    if (dataOffset < tablesEnd) {
+        setProblem(problem, "its BMP header puts the pixels at byte %u, inside its headers (which end at byte %zu)", dataOffset,
+                   tablesEnd);
+        return -1;
+    }
     if (!rle) {
         // Rows are padded to whole 32-bit words.
         uint64_t rowBytes = (static_cast<uint64_t>(width) * bits + 31) / 32 * 4;
