@@ -3,7 +3,8 @@
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl1.2-compat-dev
-          xvfb xauth x11-utils xdotool imagemagick)
+          xvfb xauth x11-utils xdotool imagemagick
+          clang-14 libclang-rt-14-dev) # the fuzz targets (scripts/fuzz.sh)
 
 missing=()
 for p in "${packages[@]}"; do
