@@ -11,6 +11,7 @@
 #include "shell/game_over.h"
 #include "shell/game_state.h"
 #include "shell/mixer.h"
+#include "shell/unused_events.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ int gameMain(int, char **) {
         exit(1);
     }
     atexit(exitToMenu);
+    ignoreUnusedEvents();
     SDL_JoystickOpen(0); // without a joystick the keyboard plays
     puts("If you can read this then your Serial Cable is working!");
     fflush(stdout);
