@@ -28,6 +28,23 @@ SDL_Surface *convertToScreen(SDL_Surface *loaded, LoadProblem *problem) {
     return converted;
 }
 
+// SDL refuses an uncompressed picture with a pixel past its palette, but
+// decodes an RLE one and then draws such pixels black. Both are refused.
+bool pixelsInPalette(SDL_Surface *picture, LoadProblem *problem) {
+    const SDL_Palette *palette = picture->format->palette;
+    if (picture->format->BitsPerPixel != 8 || palette == nullptr || palette->ncolors >= 256) return true;
+    for (int y = 0; y < picture->h; y++) {
+        const Uint8 *row = static_cast<const Uint8 *>(picture->pixels) + y * picture->pitch;
+        for (int x = 0; x < picture->w; x++) {
+            if (row[x] < palette->ncolors) continue;
+            setProblem(problem, "its pixel at (%d, %d) has colour %d, but its palette holds %d colours", x, y, row[x],
+                       palette->ncolors);
+            return false;
+        }
+    }
+    return true;
+}
+
 // What the role asks of a decoded picture; frees it and returns null when it falls short.
 SDL_Surface *checkRole(PictureRole role, SDL_Surface *picture, const BmpInfo &info, LoadProblem *problem) {
     int w = picture->w;
@@ -99,6 +116,10 @@ SDL_Surface *decodePicture(PictureRole role, const Uint8 *bytes, size_t size, Lo
     SDL_Surface *picture = SDL_LoadBMP_RW(stream, 1);
     if (picture == nullptr) {
         setProblem(problem, "%s", SDL_GetError());
+        return nullptr;
+    }
+    if (!pixelsInPalette(picture, problem)) {
+        SDL_FreeSurface(picture);
         return nullptr;
     }
     return checkRole(role, picture, info, problem);

@@ -157,6 +157,13 @@ std::vector<DataCase> pictureCases(const std::string &file) {
     lie("a billion palette colours", [](std::string &b) { poke32(b, BmpColoursUsed, 1000000000); },
         "claims 1000000000 palette colours; a 8-bit picture has at most 256");
     add("RLE8 stored top-down", pictureAs(file, {8, 1, 40, true}), "RLE-compressed and stored top-down");
+    // SDL itself refuses this uncompressed; RLE it would decode and draw black.
+    add("RLE8 with a colour outside its palette", pictureAs(file, {8, 1}, [](std::string &b) {
+            // The pattern uses colours 0 to 15; the header now declares 8 of
+            // the 256 palette entries stored.
+            poke32(b, BmpColoursUsed, 8);
+        }),
+        "its pixel at \\([0-9]+, [0-9]+\\) has colour [0-9]+, but its palette holds 8 colours");
     add("RLE8 running past the end", pictureAs(file, {8, 1}, [](std::string &b) { b.resize(b.size() * 2 / 3); }),
         "Error reading from datastream");
     return cases;
