@@ -19,6 +19,8 @@ const std::string PastTheEnd = "but the file ends at byte";
 // kind; the rest go to every file.
 const std::string OnePicture = "logoscreen.bmp";
 const std::string OneClip = "camera_in.wav";
+// The file-system cases go to another picture, to share the work out.
+const std::string FileSystemPicture = "charseq.bmp";
 
 bool isClip(const std::string &file) { return file.size() > 4 && file.compare(file.size() - 4, 4, ".wav") == 0; }
 
@@ -74,7 +76,7 @@ std::vector<DataCase> commonCases(const std::string &file) {
          "cannot open it: No such file or directory"},
         {"empty", file, write(""), "the file is empty"},
     };
-    if (file != OnePicture && file != OneClip) return cases;
+    if (file != FileSystemPicture && file != OneClip) return cases;
     std::vector<DataCase> more = {
         {"a directory", file, [](const std::string &path, const std::string &) {
              remove(path.c_str());
