@@ -3,10 +3,12 @@
 set -euo pipefail
 
 # `install-deps.sh game`: only what building and playing the game needs;
-# without an argument also the test tools (GoogleTest, Xvfb, xdotool, ...).
+# without an argument also the test tools (GoogleTest, Xvfb, xdotool, clang
+# for the fuzz targets, ...).
 packages=(cmake g++ make pkg-config libsdl1.2-compat-dev)
 if [ "${1:-all}" != game ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick dpkg-dev)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick dpkg-dev
+             clang-14 libclang-rt-14-dev) # the fuzz targets (scripts/fuzz.sh)
 fi
 
 missing=()

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the sanitizers and runs every test.
+# Installs what is missing, builds everything with the sanitizers and runs every test;
+# without arguments also the audio thread test (ThreadSanitizer) and a short fuzzing
+# run, then prints the figures the suites left behind.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -8,5 +10,28 @@ build=build-test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DWATCHPOST_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-cd "$build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+rm -rf "$build/figures"
+status=0
+(cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
+
+# Arguments pick some of the tests; the builds of their own come with the whole run.
+if [ $# -eq 0 ]; then
+  rm -f build-tsan/figures.txt build-fuzz/figures.txt
+  bash scripts/audio-thread-test.sh || status=1
+  bash scripts/fuzz.sh 60 || status=1
+fi
+
+echo "---- Figures"
+if [ -f "$build/figures/bad-data.txt" ]; then
+  awk -F'\t' '{ n++; if ($1 == "accepted") a++; else r++ }
+    END { printf "bad data: %d cases tried: %d refused with one line and status 1, %d accepted and run\n", n, r, a }' \
+    "$build/figures/bad-data.txt"
+fi
+for figures in "$build/figures/quit.txt" "$build/figures/flood.txt"; do
+  if [ -f "$figures" ]; then cat "$figures"; fi
+done
+if [ $# -eq 0 ]; then
+  if [ -f build-tsan/figures.txt ]; then cat build-tsan/figures.txt; fi
+  if [ -f build-fuzz/figures.txt ]; then sed 's/^/fuzz: /' build-fuzz/figures.txt; fi
+fi
+exit "$status"

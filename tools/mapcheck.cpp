@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/bmp_header.h"
+#include "shell/data_file.h"
 #include "sim/nav_graph.h"
 
 int main(int argc, char **argv) {
@@ -15,21 +17,53 @@ int main(int argc, char **argv) {
         return 2;
     }
     const char *path = argv[1];
-    SDL_Surface *map = SDL_LoadBMP(path);
+    // Read as the game reads it: a plain file of bounded size whose headers
+    // hold what the file holds.
+    LoadProblem problem;
+    FileBytes file;
+    BmpInfo info;
+    if (readDataFile(path, &file, &problem) != 0) {
+        fprintf(stderr, "%s: cannot be read: %s\n", path, problem.text);
+        return 1;
+    }
+    if (checkBmpHeader(file.bytes, file.size, &info, &problem) != 0) {
+        freeFileBytes(&file);
+        fprintf(stderr, "%s: cannot be read: %s\n", path, problem.text);
+        return 1;
+    }
+    SDL_Surface *map = SDL_LoadBMP_RW(SDL_RWFromConstMem(file.bytes, static_cast<int>(file.size)), 1);
+    freeFileBytes(&file);
     if (map == nullptr) {
         fprintf(stderr, "%s: cannot be read: %s\n", path, SDL_GetError());
         return 1;
     }
-    // Room for a line about every point of a map, which holds a few hundred.
+    // Room for a line about every point of a map within the limits.
     std::vector<char> report(1 << 20);
     int breaches = validateAiMap(map, report.data(), static_cast<int>(report.size()), true);
+    int waypoints = 0;
+    int spawnPoints = 0;
+    if (map->format->BitsPerPixel == 8 && SDL_LockSurface(map) == 0) {
+        for (int y = 0; y < map->h && y < 600; y++) {
+            for (int x = 0; x < map->w && x < 800; x++) {
+                Uint8 value = static_cast<const Uint8 *>(map->pixels)[y * map->pitch + x];
+                waypoints += value == 4;
+                spawnPoints += value == 2 || value == 3 || value == 5;
+            }
+        }
+        SDL_UnlockSurface(map);
+    }
     SDL_FreeSurface(map);
+    // The limits keep the graph build within a second or so; they are
+    // printed either way so that a map's author sees how much room is left.
+    char limits[200];
+    snprintf(limits, sizeof limits, "%d waypoints (at most %d), %d spawn points (at most %d)", waypoints, MaxWaypoints,
+             spawnPoints, MaxSpawnPoints);
     if (breaches == 0) {
-        printf("%s: a good AI map\n", path);
+        printf("%s: a good AI map: %s\n", path, limits);
         return 0;
     }
     std::string lines = report.data();
     if (!lines.empty() && lines.back() != '\n') lines += '\n';
-    fprintf(stderr, "%s: %d problem%s\n%s", path, breaches, breaches == 1 ? "" : "s", lines.c_str());
+    fprintf(stderr, "%s: %d problem%s; %s\n%s", path, breaches, breaches == 1 ? "" : "s", limits, lines.c_str());
     return 1;
 }

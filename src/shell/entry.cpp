@@ -18,6 +18,7 @@
 #include "shell/journal.h"
 #include "shell/mixer.h"
 #include "shell/run_report.h"
+#include "shell/unused_events.h"
 
 #ifndef WATCHPOST_VERSION
 #define WATCHPOST_VERSION "unknown"
@@ -109,6 +110,7 @@ int runGame() {
         exit(1);
     }
     atexit(exitToMenu);
+    ignoreUnusedEvents();
     SDL_JoystickOpen(0); // without a joystick the keyboard plays
     puts("If you can read this then your Serial Cable is working!");
     fflush(stdout);

@@ -4,6 +4,20 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+
+#include "shell/asset_decode.h"
+#include "shell/data_file.h"
+
+void setProblem(LoadProblem *problem, const char *format, ...) {
+    va_list args;
+    va_start(args, format);
+    vsnprintf(problem->text, sizeof problem->text, format, args);
+    va_end(args);
+    // The message stays one line whatever a decoder's report holds.
+    for (char *c = problem->text; *c != '\0'; c++)
+        if (*c == '\n' || *c == '\r') *c = ' ';
+}
 
 void failLoading(const char *path, const char *format, ...) {
     char problem[512];
@@ -15,10 +29,12 @@ void failLoading(const char *path, const char *format, ...) {
     exit(1);
 }
 
-SDL_Surface *loadPictureOrFail(const char *path) {
-    SDL_RWops *stream = SDL_RWFromFile(path, "rb");
-    if (stream == nullptr) failLoading(path, "%s", SDL_GetError());
-    SDL_Surface *picture = SDL_LoadBMP_RW(stream, 1);
-    if (picture == nullptr) failLoading(path, "%s", SDL_GetError());
+SDL_Surface *loadPictureOrFail(const char *path, PictureRole role) {
+    LoadProblem problem;
+    FileBytes file;
+    if (readDataFile(path, &file, &problem) != 0) failLoading(path, "%s", problem.text);
+    SDL_Surface *picture = decodePicture(role, file.bytes, file.size, &problem);
+    freeFileBytes(&file);
+    if (picture == nullptr) failLoading(path, "%s", problem.text);
     return picture;
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
 #include "shell/game_state.h"
 
@@ -84,9 +83,9 @@ float distanceToWaypoint(int waypoint, float x, float y) {
     return distance(static_cast<float>(game.waypoints[waypoint].x), static_cast<float>(game.waypoints[waypoint].y), x, y);
 }
 
-void buildNavGraph() {
+int buildNavGraph() {
     SDL_Surface *map = game.aiMap;
-    if (map == nullptr || SDL_LockSurface(map) < 0) return;
+    if (map == nullptr || SDL_LockSurface(map) < 0) return -1;
     game.waypointCount = 0;
     game.spawnPointCount = 0;
     // The class counts are only counted up: the graph is built once per process.
@@ -103,9 +102,21 @@ void buildNavGraph() {
             }
         }
     }
+    // Past the limits the sight tests below would take minutes and the
+    // neighbour lists gigabytes; loading refuses such a map before this.
+    if (game.waypointCount > MaxWaypoints || game.spawnPointCount > MaxSpawnPoints) {
+        SDL_UnlockSurface(map);
+        freeNavGraph();
+        return -1;
+    }
 
-    game.spawnPoints = static_cast<SpawnPoint *>(malloc(sizeof(SpawnPoint) * static_cast<size_t>(game.spawnPointCount)));
-    game.waypoints = static_cast<Waypoint *>(malloc(sizeof(Waypoint) * static_cast<size_t>(game.waypointCount)));
+    game.spawnPoints = static_cast<SpawnPoint *>(calloc(static_cast<size_t>(game.spawnPointCount) + 1, sizeof(SpawnPoint)));
+    game.waypoints = static_cast<Waypoint *>(calloc(static_cast<size_t>(game.waypointCount) + 1, sizeof(Waypoint)));
+    if (game.spawnPoints == nullptr || game.waypoints == nullptr) {
+        SDL_UnlockSurface(map);
+        freeNavGraph();
+        return -1;
+    }
 
     int spawnIndex = 0;
     int waypointIndex = 0;
@@ -134,7 +145,13 @@ void buildNavGraph() {
         int count = 0;
         for (int l = 0; l < game.waypointCount; l++)
             if (lineOfSight(from.x, from.y, game.waypoints[l].x, game.waypoints[l].y) != 0) count++;
-        from.neighbours = static_cast<int32_t *>(malloc(sizeof(int32_t) * static_cast<size_t>(count)));
+        // One spare entry, so that an empty list is still an allocation.
+        from.neighbours = static_cast<int32_t *>(malloc(sizeof(int32_t) * (static_cast<size_t>(count) + 1)));
+        if (from.neighbours == nullptr) {
+            SDL_UnlockSurface(map);
+            freeNavGraph();
+            return -1;
+        }
         from.neighbourCount = count;
         int stored = 0;
         for (int l = 0; l < game.waypointCount; l++)
@@ -155,10 +172,14 @@ void buildNavGraph() {
         }
     }
     SDL_UnlockSurface(map);
+    return 0;
 }
 
 void freeNavGraph() {
-    for (int k = 0; k < game.waypointCount; k++) free(game.waypoints[k].neighbours);
+    // The waypoint records start zeroed, so a half-built graph frees only
+    // the lists it made.
+    if (game.waypoints != nullptr)
+        for (int k = 0; k < game.waypointCount; k++) free(game.waypoints[k].neighbours);
     free(game.waypoints);
     free(game.spawnPoints);
     game.waypoints = nullptr;
@@ -229,19 +250,50 @@ int validateAiMap(SDL_Surface *map, char *report, int reportSize, bool all) {
         return breaches.count;
     }
 
-    std::vector<MapPoint> spawns;
-    std::vector<MapPoint> waypoints;
+    // Counted first, so that a map past the limits is refused before any
+    // memory or sight test is spent on its points.
+    int spawnCount = 0;
+    int waypointCount = 0;
     int classCounts[3] = {0, 0, 0};
     int width = scanWidth(map);
     int height = scanHeight(map);
     for (int y = 0; y < height; y++) {
         for (int x = 0; x < width; x++) {
             Uint8 value = mapValue(map, x, y);
-            if (value == WaypointValue) waypoints.push_back({x, y, value});
+            if (value == WaypointValue) waypointCount++;
             if (value == ThreatSpawnValue || value == VipPointValue || value == PedestrianSpawnValue) {
-                spawns.push_back({x, y, value});
+                spawnCount++;
                 classCounts[value == ThreatSpawnValue ? 0 : value == VipPointValue ? 1 : 2]++;
             }
+        }
+    }
+    if (waypointCount > MaxWaypoints)
+        addBreach(breaches, "%d waypoints (value 4), at most %d", waypointCount, MaxWaypoints);
+    if (spawnCount > MaxSpawnPoints && !done(breaches))
+        addBreach(breaches, "%d spawn points (values 2, 3 and 5), at most %d", spawnCount, MaxSpawnPoints);
+    if (breaches.count > 0) {
+        SDL_UnlockSurface(map);
+        return breaches.count;
+    }
+
+    // Within the limits these are at most a few tens of kilobytes.
+    MapPoint *spawns = static_cast<MapPoint *>(malloc(sizeof(MapPoint) * (static_cast<size_t>(spawnCount) + 1)));
+    MapPoint *waypoints = static_cast<MapPoint *>(malloc(sizeof(MapPoint) * (static_cast<size_t>(waypointCount) + 1)));
+    if (spawns == nullptr || waypoints == nullptr) {
+        SDL_UnlockSurface(map);
+        free(spawns);
+        free(waypoints);
+        addBreach(breaches, "out of memory while checking its %d points", spawnCount + waypointCount);
+        return breaches.count;
+    }
+    int spawnsFound = 0;
+    int waypointsFound = 0;
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            Uint8 value = mapValue(map, x, y);
+            if (value == WaypointValue) waypoints[waypointsFound++] = {x, y, value};
+            if (value == ThreatSpawnValue || value == VipPointValue || value == PedestrianSpawnValue)
+                spawns[spawnsFound++] = {x, y, value};
         }
     }
     SDL_UnlockSurface(map);
@@ -251,31 +303,33 @@ int validateAiMap(SDL_Surface *map, char *report, int reportSize, bool all) {
         if (classCounts[c] == 0) addBreach(breaches, "no %s", classNames[c]);
 
     // Every agent starts by walking to its spawn point's nearest visible waypoint.
-    for (size_t s = 0; s < spawns.size() && !done(breaches); s++) {
+    for (int s = 0; s < spawnCount && !done(breaches); s++) {
         bool sees = false;
-        for (size_t w = 0; w < waypoints.size() && !sees; w++)
+        for (int w = 0; w < waypointCount && !sees; w++)
             sees = sightWalk(map, spawns[s].x, spawns[s].y, waypoints[w].x, waypoints[w].y) != 0;
         if (!sees) addBreach(breaches, "spawn point at (%d, %d) sees no waypoint", spawns[s].x, spawns[s].y);
     }
 
     // An agent that reaches a waypoint chooses among its neighbours.
-    for (size_t k = 0; k < waypoints.size() && !done(breaches); k++) {
+    for (int k = 0; k < waypointCount && !done(breaches); k++) {
         bool sees = false;
-        for (size_t l = 0; l < waypoints.size() && !sees; l++)
+        for (int l = 0; l < waypointCount && !sees; l++)
             sees = sightWalk(map, waypoints[k].x, waypoints[k].y, waypoints[l].x, waypoints[l].y) != 0;
         if (!sees) addBreach(breaches, "waypoint at (%d, %d) sees no other waypoint", waypoints[k].x, waypoints[k].y);
     }
 
     // A new VIP draws destinations until one is at least 20.0 away.
-    for (size_t k = 0; k < spawns.size() && !done(breaches); k++) {
+    for (int k = 0; k < spawnCount && !done(breaches); k++) {
         if (spawns[k].value != VipPointValue) continue;
         bool far = false;
         float x = static_cast<float>(spawns[k].x);
         float y = static_cast<float>(spawns[k].y);
-        for (size_t l = 0; l < spawns.size() && !far; l++)
+        for (int l = 0; l < spawnCount && !far; l++)
             far = spawns[l].value == VipPointValue &&
                   !(distance(x, y, static_cast<float>(spawns[l].x), static_cast<float>(spawns[l].y)) < 20.0f);
         if (!far) addBreach(breaches, "VIP point at (%d, %d) has no other VIP point 20 or more away", spawns[k].x, spawns[k].y);
     }
+    free(spawns);
+    free(waypoints);
     return breaches.count;
 }

@@ -3,8 +3,17 @@
 
 #include <SDL.h>
 
+// The most waypoints and spawn points (all classes together) a map may hold.
+// The graph build makes 2 sight tests per pair of waypoints and one per
+// spawn point and waypoint, so these bound its time and memory; a city of
+// 800x600 pixels needs a few hundred points at most.
+const int MaxWaypoints = 1024;
+const int MaxSpawnPoints = 2048;
+
 // Scans game.aiMap into waypoints, their visibility lists and spawn points.
-void buildNavGraph();
+// Returns 0, or -1 with the graph left empty when the map cannot be locked,
+// holds more points than the limits above, or memory runs out.
+int buildNavGraph();
 
 // Frees the graph and zeroes its counts. The game builds the graph once and
 // keeps it; tests and benchmarks that build several graphs release them here.
@@ -18,8 +27,10 @@ int lineOfSight(int x1, int y1, int x2, int y2);
 float distance(float x1, float y1, float x2, float y2);
 float distanceToWaypoint(int waypoint, float x, float y);
 
-// Checks what the game needs of an AI map (800x600, 8 bits, a point of every
-// class, sight from spawn points to waypoints, neighbours, far VIP points).
+// Checks what the game needs of an AI map (800x600, 8 bits, no more points
+// than the limits, a point of every class, sight from spawn points to
+// waypoints, neighbours, far VIP points). A map past a limit gets no sight
+// checks: they are what the limits keep bounded.
 // Reads only the given surface, never the game's graph or game.aiMap.
 // Returns the number of breaches; writes a description of the first one (or
 // of all, one per line, when `all` is set) into report. 0 means a good map;

@@ -38,17 +38,10 @@ void drawGlyphs(int x, int y, SDL_Surface *font, const char *text) {
 } // namespace
 
 void loadFontSet() {
+    // Five copies, one per ink colour; loading checks each one's layout.
     for (int i = 0; i < 5; i++) {
-        SDL_Surface *font = loadPictureOrFail(fontPath);
+        SDL_Surface *font = loadPictureOrFail(fontPath, FontPicture);
         game.fonts[i] = font;
-        if (font->format->BitsPerPixel != 8 || font->format->palette == nullptr) {
-            failLoading(fontPath, "the font must be an 8-bit palettised picture, not %d bits per pixel",
-                        font->format->BitsPerPixel);
-        }
-        if (font->w < 4 || font->h / 6 < 91) {
-            failLoading(fontPath, "the font holds %d cells of 4x6 pixels; at least 91 are needed",
-                        font->w < 4 ? 0 : font->h / 6);
-        }
         SDL_SetColorKey(font, SDL_SRCCOLORKEY, 1);
     }
     // The ink colours must be in place before the first blit, which is when

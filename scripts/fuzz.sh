@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, AddressSanitizer, UndefinedBehaviorSanitizer)
+# into build-fuzz/, replays every kept crash input, then fuzzes each target for
+# SECONDS (default 60), all targets side by side, from seeds made of the generated
+# data and the hand-made cases in fuzz/seeds/. A crash input is copied into
+# fuzz/regressions/<target>/ and the script fails.
+#
+# Usage: scripts/fuzz.sh [SECONDS [TARGET...]]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds=${1:-60}
+[ $# -gt 0 ] && shift
+# One line per target (fuzz/<target>.cpp); a new target is one more line.
+targets=(
+  map_fuzzer
+  data_file_fuzzer
+)
+[ $# -gt 0 ] && targets=("$@")
+
+# Options per target: the map records stop at 128, so longer inputs add nothing.
+options_for() {
+  case $1 in
+    map_fuzzer) echo "-max_len=645" ;;
+    *) echo "" ;;
+  esac
+}
+
+# Seeds from the generated data: each file behind the byte that picks its role.
+generated_seeds() {
+  local target=$1 corpus=$2 data=$build/data
+  case $target in
+    data_file_fuzzer)
+      local role file
+      for entry in 0:logoscreen.bmp 1:font4x6.bmp 2:citee2.bmp 3:charseq.bmp 4:aimap.bmp \
+                   5:camera_in.wav 5:camera_out.wav 5:twang.wav; do
+        role=${entry%%:*}
+        file=${entry#*:}
+        { printf "\\x0$role"; cat "$data/$file"; } >"$corpus/generated-$file"
+      done
+      ;;
+    # The map target draws on the generated AI map itself (its seeds with ground byte 1).
+    *) ;;
+  esac
+}
+
+bash scripts/install-deps.sh
+build=build-fuzz
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWATCHPOST_FUZZ=ON \
+  -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+mkdir -p "$build/logs"
+cmake --build "$build" -j 2 --target gamedata "${targets[@]}" >"$build/logs/build.log" 2>&1 || {
+  tail -n 40 "$build/logs/build.log" >&2
+  exit 1
+}
+
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+failed=0
+
+# Every input that once crashed a target must run clean now.
+for target in "${targets[@]}"; do
+  kept=(fuzz/regressions/"$target"/*)
+  [ -e "${kept[0]}" ] || continue
+  if ! "$build/$target" "${kept[@]}" >"$build/logs/$target-regressions.log" 2>&1; then
+    echo "fuzz: $target fails on a kept crash input; see $build/logs/$target-regressions.log" >&2
+    tail -n 30 "$build/logs/$target-regressions.log" >&2
+    failed=1
+  else
+    echo "fuzz: $target: ${#kept[@]} kept crash inputs replayed clean"
+  fi
+done
+
+pids=()
+for target in "${targets[@]}"; do
+  corpus=$build/corpus/$target
+  artifacts=$build/artifacts/$target
+  rm -rf "$artifacts"
+  mkdir -p "$corpus" "$artifacts"
+  generated_seeds "$target" "$corpus"
+  # shellcheck disable=SC2046
+  "$build/$target" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/" $(options_for "$target") "$corpus" "fuzz/seeds/$target" \
+    >"$build/logs/$target.log" 2>&1 &
+  pids+=($!)
+done
+
+: >"$build/figures.txt"
+for i in "${!targets[@]}"; do
+  target=${targets[$i]}
+  status=0
+  wait "${pids[$i]}" || status=$?
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$target.log" | tail -n 1)
+  if [ "$status" -ne 0 ]; then
+    mkdir -p "fuzz/regressions/$target"
+    found=()
+    for crash in "$build/artifacts/$target"/*; do
+      [ -e "$crash" ] || continue
+      cp "$crash" "fuzz/regressions/$target/"
+      found+=("fuzz/regressions/$target/$(basename "$crash")")
+    done
+    echo "fuzz: $target FAILED (status $status) after ${runs:-?} executions; kept ${found[*]:-nothing}" >&2
+    grep -m 1 -A 20 -E '^==[0-9]+==ERROR|runtime error|deadly signal|Timeout|out-of-memory' "$build/logs/$target.log" >&2 || \
+      tail -n 20 "$build/logs/$target.log" >&2
+    failed=1
+    printf '%s\t%s executions in %s s\tFAILED\n' "$target" "${runs:-?}" "$seconds" >>"$build/figures.txt"
+  else
+    printf '%s\t%s executions in %s s\tno crash\n' "$target" "${runs:-?}" "$seconds" >>"$build/figures.txt"
+  fi
+done
+sed 's/^/fuzz: /' "$build/figures.txt"
+exit "$failed"

@@ -1,0 +1,24 @@
+// A data file's bytes made into what the game keeps: checked, decoded and converted.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+
+#include "shell/game_state.h"
+#include "shell/load_failure.h"
+
+// A clip may last at most this long once converted to 16-bit stereo at
+// 44100 Hz (about 10.6 MB); the game's own clips last under a second.
+const int MaxClipSeconds = 60;
+
+// The picture for its role (see PictureRole), or null with the problem set.
+// City and sprite pictures come back in the screen's format, which needs
+// game.screen. Nothing here stops the program or touches the game's state.
+SDL_Surface *decodePicture(PictureRole role, const Uint8 *bytes, size_t size, LoadProblem *problem);
+
+// Fills `clip` with the sound as the mixer plays it (16-bit stereo at
+// 44100 Hz, converted when the file holds another format), its samples
+// malloc'd. Returns 0, or -1 with the problem set and the clip untouched.
+// A clip of no samples is kept empty: requesting it plays nothing.
+int decodeClip(const Uint8 *bytes, size_t size, SoundClip *clip, LoadProblem *problem);

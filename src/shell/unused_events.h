@@ -1,0 +1,8 @@
+// The SDL events the game never reads, switched off where SDL queues them.
+#pragma once
+
+// Tells SDL to drop mouse, joystick axis, ball and hat, window and system
+// events as they arrive. Only keys, joystick buttons and quit requests are
+// queued, so a flood of motion cannot fill SDL's queue (128 events) and push
+// out the presses and releases that come after it.
+void ignoreUnusedEvents();

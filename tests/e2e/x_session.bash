@@ -1,0 +1,117 @@
+# Helpers for end-to-end scripts that drive the real game in Xvfb: sourced, not run.
+# The caller sets game (the binary), build (the build folder) and work (a scratch folder).
+
+XS_XVFB_PID=""
+XS_GAME_PID=""
+
+xs_say() { echo "${XS_NAME:-e2e} [${SECONDS}s]: $*"; }
+
+# Kills what is still running; the caller's EXIT trap calls it.
+xs_cleanup() {
+  if [ -n "$XS_GAME_PID" ] && kill -0 "$XS_GAME_PID" 2>/dev/null; then
+    kill -CONT "$XS_GAME_PID" 2>/dev/null
+    kill -KILL "$XS_GAME_PID" 2>/dev/null
+    wait "$XS_GAME_PID" 2>/dev/null
+  fi
+  if [ -n "$XS_XVFB_PID" ] && kill -0 "$XS_XVFB_PID" 2>/dev/null; then
+    kill "$XS_XVFB_PID" 2>/dev/null
+    wait "$XS_XVFB_PID" 2>/dev/null
+  fi
+}
+
+# Starts an X server on a free display and exports DISPLAY.
+xs_start_x() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  XS_XVFB_PID=$!
+  local display=""
+  for _ in $(seq 1 100); do
+    display=$(tr -dc 0-9 <"$work/display" 2>/dev/null)
+    [ -n "$display" ] && break
+    kill -0 "$XS_XVFB_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$display" ] || return 1
+  export DISPLAY=":$display"
+}
+
+# Starts the game with the menu stub logging to $1; sets XS_GAME_PID and XS_WINDOW.
+xs_start_game() {
+  local menu_log=$1
+  (
+    export SDL_AUDIODRIVER=dummy WATCHPOST_MENU_LOG="$menu_log"
+    export SDL12COMPAT_WINDOW_SCALING=1 SDL12COMPAT_SCALE_METHOD=nearest
+    # The X libraries keep allocations for the life of the process.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+    unset SDL_VIDEODRIVER
+    exec "$game"
+  ) >"$work/game.out" 2>"$work/game.err" &
+  XS_GAME_PID=$!
+  XS_WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Watchpost$' 2>/dev/null | head -n 1)
+  [ -n "$XS_WINDOW" ] || return 1
+  xdotool mousemove --window "$XS_WINDOW" 300 230
+  xdotool windowfocus "$XS_WINDOW" 2>/dev/null
+  return 0
+}
+
+# XS_PIXEL = the RGB565 value of window pixel ($1, $2), as the game wrote it.
+xs_pixel() {
+  local rgb
+  rgb=$(import -window "$XS_WINDOW" png:- 2>/dev/null |
+    convert png:- -format "%[fx:int(255*p{$1,$2}.r+0.5)] %[fx:int(255*p{$1,$2}.g+0.5)] %[fx:int(255*p{$1,$2}.b+0.5)]" info: 2>/dev/null)
+  local r g b
+  read -r r g b <<<"$rgb"
+  [ -n "$b" ] || { XS_PIXEL=-1; return 1; }
+  XS_PIXEL=$((((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)))
+}
+
+# Play: the idle crosshair crosses the whole screen at zoom 1.
+xs_playing() {
+  local p
+  for p in "10 120" "300 120" "160 10" "160 230"; do
+    # shellcheck disable=SC2086
+    xs_pixel $p && [ "$XS_PIXEL" = $((0xFF00)) ] || return 1
+  done
+}
+
+# The game-over screen: its green border and panel.
+xs_game_over() {
+  xs_pixel 24 100 && [ "$XS_PIXEL" = $((0x03E0)) ] && xs_pixel 100 215 && [ "$XS_PIXEL" = $((0x01E0)) ]
+}
+
+# Presses and releases ordinary keys at the title until play begins.
+xs_start_play() {
+  local deadline=$((SECONDS + ${1:-120}))
+  while ((SECONDS < deadline)); do
+    xdotool key --delay 60 b
+    sleep 0.3
+    xs_playing && return 0
+  done
+  return 1
+}
+
+# Releases x during play and waits for the verdict.
+xs_leave_post() {
+  xdotool key --delay 60 x
+  local deadline=$((SECONDS + ${1:-30}))
+  while ((SECONDS < deadline)); do
+    xs_game_over && return 0
+    sleep 0.3
+  done
+  return 1
+}
+
+# Waits up to $1 seconds for the game to end; XS_STATUS is its status, or empty.
+xs_wait_exit() {
+  XS_STATUS=""
+  local tries=$((${1:-30} * 10))
+  for _ in $(seq 1 "$tries"); do
+    if ! kill -0 "$XS_GAME_PID" 2>/dev/null; then
+      wait "$XS_GAME_PID"
+      XS_STATUS=$?
+      XS_GAME_PID=""
+      return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
