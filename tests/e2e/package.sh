@@ -63,7 +63,8 @@ for _ in $(seq 1 100); do
 done
 [ -n "${display:-}" ] || die "Xvfb did not start"
 export DISPLAY=":$display"
-(cd / && SDL_AUDIODRIVER=dummy exec /usr/games/watchpost --lines "$work/lines.txt") >"$work/game.out" 2>"$work/game.err" &
+(cd / && unset SDL_VIDEODRIVER && SDL_AUDIODRIVER=dummy exec /usr/games/watchpost --lines "$work/lines.txt") \
+  >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Watchpost$' 2>/dev/null | head -n 1)
 [ -n "$wid" ] || die "no game window appeared: $(cat "$work/game.err")"
