@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs whatever the build, the game and the tests need on Debian 12.
+# Installs whatever the build, the game and the tests need on Debian 12, and any packages named on the command line.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libgtest-dev libgmock-dev libbenchmark-dev libsdl1.2-compat-dev
-          xvfb xauth x11-utils xdotool imagemagick)
+          xvfb xauth x11-utils xdotool imagemagick "$@")
 
 missing=()
 for p in "${packages[@]}"; do
