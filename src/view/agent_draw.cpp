@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "play/camera.h"
+#include "view/agent_cull.h"
 #include "shell/saturate.h"
 
 namespace {
@@ -88,14 +89,18 @@ void drawAgent(Agent *agent) {
     // below is a library call, so a hidden pedestrian leaves before any.
     if (far && kind == Pedestrian) return;
 
+    int h = halfSide(zoom);
+    if (far) h *= 2;
+    // Only threats and VIPs show anything off the screen (their edge
+    // squares), and the crosshair test needs an agent on it: everyone else
+    // that fails the on-screen test below can leave before the float work.
+    if (kind != Threat && kind != Vip && outsideDrawnArea(agent->x, agent->y, h)) return;
+
     // Steady position (no sway): boxes, brackets, lines, markers and the
     // crosshair test stay put while the city wobbles under them.
     const int sx = truncSat((agent->x - (game.cameraX + game.viewOffsetX)) / zoom);
     const int sy = truncSat((agent->y - (game.cameraY + game.viewOffsetY)) / zoom);
-    int h = halfSide(zoom);
-    if (far) {
-        h *= 2;
-    } else if (near) {
+    if (near) {
         // Strict on every side; the last slot drawn that passes wins.
         // 64-bit so that no position can overflow the test.
         const int64_t x = sx;
