@@ -5,7 +5,7 @@
 #
 # Builds into build-ARCH-release/ with the real menu program's path and leaves
 # watchpost-1.1-ARCH.tar.gz there (the game and its data, for the handheld).
-# With --bench it also runs the benchmarks under the emulator three times and
+# With --bench it also runs the benchmarks under the emulator five times, interleaved, and
 # prints the city view and a whole drawn frame as ratios to SDL_SoftStretch
 # measured in the same run: absolute times under emulation mean nothing.
 set -euo pipefail
@@ -31,12 +31,12 @@ cmake --build "$build" -j "$jobs"
 # CPU time of the emulated program: the wall clock also counts whatever else
 # the machine is doing.
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$qemu" -L "$build/sysroot" "$build/watchpost_bench" \
-  --benchmark_filter='RenderCityView|SoftStretch|DrawnFrame' --benchmark_repetitions=3 \
+  --benchmark_filter='RenderCityView|SoftStretch|DrawnFrame' --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null > "$build/bench.csv"
 awk -F, '
   $1 ~ /_median"$/ { name = $1; gsub(/"|_median/, "", name); cpu[name] = $4; label[name] = $8; gsub(/"/, "", label[name]) }
   END {
-    printf "%-34s %10s  %s\n", "benchmark (median of 3, CPU time)", "us", "ratio to SDL_SoftStretch"
+    printf "%-34s %10s  %s\n", "benchmark (median of 5, CPU time)", "us", "ratio to SDL_SoftStretch"
     for (i = 0; i < 4; i++) {
       n = "BM_RenderCityView/" i; s = "BM_SoftStretch/" i
       printf "%-34s %10.1f  %.2f (stretch %.1f us, %s)\n", n, cpu[n], cpu[n] / cpu[s], cpu[s], label[n]
