@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Installs whatever the build, the game and (unless asked for the game only) the tests need on Debian 12.
+# Installs whatever the build, the game and (unless asked for the game only)
+# the tests need on Debian 12, and any packages named on the command line.
 set -euo pipefail
 
 # `install-deps.sh game`: only what building and playing the game needs;
-# without an argument also the test tools (GoogleTest, Xvfb, xdotool, clang
-# for the fuzz targets, ...).
+# otherwise also the test tools (GoogleTest, Xvfb, xdotool, clang for the fuzz
+# targets, ...) and the packages named (a cross compiler, qemu-user).
 packages=(cmake g++ make pkg-config libsdl1.2-compat-dev)
-if [ "${1:-all}" != game ]; then
+if [ "${1:-}" = game ]; then
+  shift
+else
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick dpkg-dev
-             clang-14 libclang-rt-14-dev) # the fuzz targets (scripts/fuzz.sh)
+             clang-14 libclang-rt-14-dev "$@") # clang: the fuzz targets (scripts/fuzz.sh)
 fi
 
 missing=()

@@ -2,7 +2,9 @@
 # Makes the packages into build-packages/:
 #   amd64 (the default): watchpost_VERSION_amd64.deb, installed under /usr (the game
 #   and its tools in /usr/games, the data in /usr/share/watchpost), and
-#   watchpost-VERSION-Linux-amd64.tar.gz, a folder to start the game from.
+#   watchpost-VERSION-Linux-amd64.tar.gz, a folder to start the game from;
+#   armel, arm64: watchpost-VERSION-Linux-ARCH.tar.gz, the same folder cross-built;
+#   all: every one of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 arch=${1:-amd64}
@@ -27,13 +29,21 @@ package() { # build dir, CPack generator, cmake settings...
 }
 
 case "$arch" in
+  all)
+    for a in amd64 armel arm64; do bash "$0" "$a"; done
+    exit 0
+    ;;
+  armel | arm64)
+    bash scripts/cross-release.sh "$arch"
+    cp build-"$arch"-release/watchpost-*-"$arch".tar.gz "$out"/
+    ;;
   amd64)
     package build-package-deb DEB -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
       -DWATCHPOST_DATA_DIR=/usr/share/watchpost
     package build-package-tgz TGZ -DWATCHPOST_INSTALL_LAYOUT=portable -DWATCHPOST_DATA_DIR=
     ;;
   *)
-    echo "usage: bash scripts/package.sh [amd64]" >&2
+    echo "usage: bash scripts/package.sh [amd64|armel|arm64|all]" >&2
     exit 2
     ;;
 esac

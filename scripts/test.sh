@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the sanitizers and runs every test;
-# without arguments also the audio thread test (ThreadSanitizer) and a short fuzzing
-# run, then prints the figures the suites left behind.
+# without arguments also the audio thread test (ThreadSanitizer), a short fuzzing run
+# and the armel leg under qemu-user, then prints the figures the suites left behind.
+#
+# With CTest arguments (say -R e2e) only the host's own tests run, filtered.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+start=$SECONDS
 
 bash scripts/install-deps.sh
 build=build-test
@@ -16,9 +19,16 @@ status=0
 
 # Arguments pick some of the tests; the builds of their own come with the whole run.
 if [ $# -eq 0 ]; then
+  host=$((SECONDS - start))
   rm -f build-tsan/figures.txt build-fuzz/figures.txt
   bash scripts/audio-thread-test.sh || status=1
   bash scripts/fuzz.sh 60 || status=1
+  # The same unit tests built for the handheld's kind of CPU (ARMv4T,
+  # soft-float) and run under emulation, without sanitizers; the data must be
+  # this build's, and the committed journals must replay to the same lines.
+  arm_start=$SECONDS
+  WATCHPOST_REFERENCE_DATA="$PWD/$build/data" bash scripts/cross-test.sh armel || status=1
+  arm=$((SECONDS - arm_start))
 fi
 
 echo "---- Figures"
@@ -33,5 +43,6 @@ done
 if [ $# -eq 0 ]; then
   if [ -f build-tsan/figures.txt ]; then cat build-tsan/figures.txt; fi
   if [ -f build-fuzz/figures.txt ]; then sed 's/^/fuzz: /' build-fuzz/figures.txt; fi
+  echo "time: host build and tests ${host} s, armel leg ${arm} s, whole run $((SECONDS - start)) s"
 fi
 exit "$status"

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <numbers>
 
 #include "play/camera.h"
+#include "view/agent_cull.h"
 #include "shell/saturate.h"
 
 namespace {
@@ -56,6 +58,22 @@ int directionFrame(float vx, float vy) {
     return truncSat(frame) & 31;
 }
 
+// Half the side of an agent's box: 2 / zoom, at least 2. The same for every
+// agent of a frame, so the division (a library call without an FPU) is done
+// again only when the zoom's bits change.
+int halfSide(float zoom) {
+    static uint32_t lastZoomBits = 0;
+    static int lastHalfSide = -1;
+    uint32_t bits;
+    memcpy(&bits, &zoom, sizeof bits);
+    if (lastHalfSide < 0 || bits != lastZoomBits) {
+        int h = truncSat(2.0f / zoom);
+        lastHalfSide = h < 2 ? 2 : h;
+        lastZoomBits = bits;
+    }
+    return lastHalfSide;
+}
+
 int clampInt(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
 
 } // namespace
@@ -65,23 +83,24 @@ void drawAgent(Agent *agent) {
     if (kind == Free) return;
 
     const float zoom = game.zoom;
+    const bool far = zoom >= 1.0f;
+    const bool near = zoom <= 0.25f;
+    // The crowd vanishes from far away. Without an FPU every float operation
+    // below is a library call, so a hidden pedestrian leaves before any.
+    if (far && kind == Pedestrian) return;
+
+    int h = halfSide(zoom);
+    if (far) h *= 2;
+    // Only threats and VIPs show anything off the screen (their edge
+    // squares), and the crosshair test needs an agent on it: everyone else
+    // that fails the on-screen test below can leave before the float work.
+    if (kind != Threat && kind != Vip && outsideDrawnArea(agent->x, agent->y, h)) return;
+
     // Steady position (no sway): boxes, brackets, lines, markers and the
     // crosshair test stay put while the city wobbles under them.
     const int sx = truncSat((agent->x - (game.cameraX + game.viewOffsetX)) / zoom);
     const int sy = truncSat((agent->y - (game.cameraY + game.viewOffsetY)) / zoom);
-    // Swayed position, where the city picture shows the agent: only the
-    // sprite moves with the city.
-    const int wx = truncSat((agent->x - (game.viewOffsetX + (game.cameraX + game.swayX))) / zoom);
-    const int wy = truncSat((agent->y - (game.viewOffsetY + (game.cameraY + game.swayY))) / zoom);
-    int h = truncSat(2.0f / zoom);
-    if (h < 2) h = 2;
-
-    const bool far = zoom >= 1.0f;
-    const bool near = zoom <= 0.25f;
-    if (far) {
-        if (kind == Pedestrian) return; // the crowd vanishes from far away
-        h *= 2;
-    } else if (near) {
+    if (near) {
         // Strict on every side; the last slot drawn that passes wins.
         // 64-bit so that no position can overflow the test.
         const int64_t x = sx;
@@ -147,6 +166,10 @@ void drawAgent(Agent *agent) {
     } else {
         frame = directionFrame(agent->vx, agent->vy);
     }
+    // Swayed position, where the city picture shows the agent: only the
+    // sprite moves with the city.
+    const int wx = truncSat((agent->x - (game.viewOffsetX + (game.cameraX + game.swayX))) / zoom);
+    const int wy = truncSat((agent->y - (game.viewOffsetY + (game.cameraY + game.swayY))) / zoom);
     drawSpriteBlended(wx - h / 2, wy - h / 2, h, frame);
 
     // Corner brackets around the square of side 2h + t from (left, top).

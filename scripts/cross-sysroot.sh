@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Makes a sysroot of Debian's own packages for armel or arm64: downloaded, unpacked, never installed.
+#
+#   bash scripts/cross-sysroot.sh armel|arm64 DIR
+#
+# Unpacks SDL 1.2 (sdl12-compat), SDL2 and every library they need at run
+# time, GoogleTest and Google Benchmark, for the target, into DIR/sysroot.
+# They are not installed as foreign multiarch packages: Debian 12's armel and
+# amd64 versions drift apart and apt then refuses with held packages. Instead
+# apt works from a state of its own in DIR/apt (the host's package sources,
+# the target as its only architecture, nothing installed), resolves the
+# closure as for an empty machine, and downloads it.
+set -euo pipefail
+
+arch="${1:?usage: cross-sysroot.sh armel|arm64 DIR}"
+dir="${2:?usage: cross-sysroot.sh armel|arm64 DIR}"
+case "$arch" in
+  armel|arm64) ;;
+  *) echo "Unknown architecture: $arch (armel or arm64)" >&2; exit 2 ;;
+esac
+wanted=(libsdl1.2-compat-dev libgtest-dev libbenchmark-dev)
+
+mkdir -p "$dir"
+dir="$(cd "$dir" && pwd)"
+sysroot="$dir/sysroot"
+stamp="$sysroot/.packages"
+if [ -f "$stamp" ] && [ "$(head -n1 "$stamp")" = "${wanted[*]}" ]; then
+  exit 0
+fi
+
+state="$dir/apt"
+rm -rf "$state"
+mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/debs" "$state/preferences.d"
+touch "$state/status"
+cat > "$state/apt.conf" <<CONF
+APT::Architecture "$arch";
+APT::Architectures { "$arch"; };
+APT::Sandbox::User "root";
+Dir::State "$state";
+Dir::State::Lists "$state/lists";
+Dir::State::status "$state/status";
+Dir::Cache "$state/cache";
+Dir::Etc::Preferences "$state/preferences";
+Dir::Etc::PreferencesParts "$state/preferences.d";
+Acquire::Languages "none";
+CONF
+export APT_CONFIG="$state/apt.conf"
+
+echo "Sysroot for $arch: reading the package lists"
+apt-get update -qq >"$state/update.log" 2>&1 || { cat "$state/update.log" >&2; exit 1; }
+# The resolver's own answer for an empty machine: one version of each package,
+# the first of any alternatives.
+apt-get install -s -q --no-install-recommends "${wanted[@]}" >"$state/resolve.log"
+mapfile -t closure < <(awk '/^Inst /{ gsub(/[()]/, "", $3); print $2 "=" $3 }' "$state/resolve.log")
+[ ${#closure[@]} -gt 0 ] || { cat "$state/resolve.log" >&2; exit 1; }
+
+echo "Sysroot for $arch: downloading ${#closure[@]} packages"
+(cd "$state/debs" && apt-get download -qq "${closure[@]}")
+rm -rf "$sysroot"
+mkdir -p "$sysroot"
+for deb in "$state/debs"/*.deb; do
+  dpkg-deb -x "$deb" "$sysroot"
+done
+{ echo "${wanted[*]}"; printf '%s\n' "${closure[@]}"; } > "$stamp"
+echo "Sysroot for $arch: $sysroot"
