@@ -26,8 +26,8 @@ trap 'rm -rf "$out"' EXIT
 frames=$(grep -o 'frames [0-9]*' "$out/run.txt" | cut -d' ' -f2)
 [ -n "$frames" ] && [ "$frames" -gt 0 ] || { echo "no frames counted" >&2; cat "$out/valgrind.txt" >&2; exit 1; }
 
-callgrind_annotate --inclusive=no "$out/callgrind.out" >"$out/annotate.txt"
-callgrind_annotate --inclusive=yes "$out/callgrind.out" >"$out/inclusive.txt"
+callgrind_annotate --inclusive=no "$out/callgrind.out" >"$out/annotate.txt" 2>/dev/null
+callgrind_annotate --inclusive=yes "$out/callgrind.out" >"$out/inclusive.txt" 2>/dev/null
 total=$(grep -m1 'PROGRAM TOTALS' "$out/annotate.txt" | awk '{gsub(",", "", $1); print $1}')
 echo "journal: $(basename "$journal"), $frames frames of play"
 printf 'instructions per frame: %d\n' $((total / frames))
