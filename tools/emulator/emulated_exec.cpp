@@ -34,14 +34,15 @@ const int maxEnv = 4096;
 
 using ExecveFunction = int (*)(const char *, char *const[], char *const[]);
 
-// "LD_PRELOAD=" and this library's own path, for the next emulated program.
+// "LD_PRELOAD=" and this library's own path, for the next emulated program,
+// and the C library's execve: both found at load, as the lookups may allocate.
 char preloadSetting[4096];
+ExecveFunction libraryExecve = nullptr;
 
-ExecveFunction realExecve() { return reinterpret_cast<ExecveFunction>(dlsym(RTLD_NEXT, "execve")); }
-
-__attribute__((constructor)) void findOwnPath() {
+__attribute__((constructor)) void findOwnPathAndExecve() {
+    libraryExecve = reinterpret_cast<ExecveFunction>(dlsym(RTLD_NEXT, "execve"));
     Dl_info info;
-    if (dladdr(reinterpret_cast<void *>(&findOwnPath), &info) != 0 && info.dli_fname != nullptr)
+    if (dladdr(reinterpret_cast<void *>(&findOwnPathAndExecve), &info) != 0 && info.dli_fname != nullptr)
         snprintf(preloadSetting, sizeof preloadSetting, "LD_PRELOAD=%s", info.dli_fname);
 }
 
@@ -58,7 +59,7 @@ bool isOwnMachineProgram(const char *path) {
 } // namespace
 
 extern "C" int execve(const char *path, char *const argv[], char *const envp[]) {
-    if (!isOwnMachineProgram(path) || preloadSetting[0] == '\0') return realExecve()(path, argv, envp);
+    if (!isOwnMachineProgram(path) || preloadSetting[0] == '\0') return libraryExecve(path, argv, envp);
 
     // qemu -L SYSROOT -E LD_PRELOAD=this -0 ARGV0 PATH ARGS...: the program
     // sees the argv[0] it was given, and preloads this library in turn.
@@ -89,7 +90,7 @@ extern "C" int execve(const char *path, char *const argv[], char *const envp[]) 
         env[m++] = envp[i];
     }
     env[m] = nullptr;
-    return realExecve()(WATCHPOST_QEMU, const_cast<char *const *>(args), const_cast<char *const *>(env));
+    return libraryExecve(WATCHPOST_QEMU, const_cast<char *const *>(args), const_cast<char *const *>(env));
 }
 
 // The C library's own exec functions call its internal execve, past this one.
