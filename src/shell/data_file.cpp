@@ -1,40 +1,32 @@
 // Reading a data file whole into memory, refusing what is not a plain file of bounded size.
 #include "shell/data_file.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 int readDataFile(const char *path, FileBytes *file, LoadProblem *problem) {
     file->bytes = nullptr;
     file->size = 0;
-    // Checked before opening: opening a named pipe waits for a writer, and
-    // a device such as /dev/zero never ends.
+    // Opened without waiting, then looked at: a named pipe would otherwise
+    // wait for a writer, and a device such as /dev/zero never ends.
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        setProblem(problem, "cannot open it: %s", strerror(errno));
+        return -1;
+    }
     struct stat info;
-    if (stat(path, &info) != 0) {
-        setProblem(problem, "cannot open it: %s", strerror(errno));
-        return -1;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        setProblem(problem, "it is not a plain file");
-        return -1;
-    }
-    FILE *stream = fopen(path, "rb");
-    if (stream == nullptr) {
-        setProblem(problem, "cannot open it: %s", strerror(errno));
-        return -1;
-    }
-    // The size is taken from the open file, which is the one read below.
-    if (fstat(fileno(stream), &info) != 0 || !S_ISREG(info.st_mode)) {
-        fclose(stream);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
         setProblem(problem, "it is not a plain file");
         return -1;
     }
     if (static_cast<unsigned long long>(info.st_size) > MaxDataFileBytes) {
-        fclose(stream);
+        close(fd);
         setProblem(problem, "it holds %lld bytes; a data file may hold at most %zu", static_cast<long long>(info.st_size),
                    MaxDataFileBytes);
         return -1;
@@ -44,24 +36,31 @@ int readDataFile(const char *path, FileBytes *file, LoadProblem *problem) {
     if (size > 0) {
         bytes = static_cast<Uint8 *>(malloc(size));
         if (bytes == nullptr) {
-            fclose(stream);
+            close(fd);
             setProblem(problem, "out of memory reading its %zu bytes", size);
             return -1;
         }
-        size_t got = fread(bytes, 1, size, stream);
-        if (got != size) {
-            bool failed = ferror(stream) != 0;
-            free(bytes);
-            fclose(stream);
-            if (failed) {
-                setProblem(problem, "cannot read it: %s", strerror(errno));
-            } else {
-                setProblem(problem, "it shrank from %zu to %zu bytes while being read", size, got);
+        size_t got = 0;
+        while (got < size) {
+            ssize_t n = read(fd, bytes + got, size - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                int error = errno;
+                free(bytes);
+                close(fd);
+                setProblem(problem, "cannot read it: %s", strerror(error));
+                return -1;
             }
-            return -1;
+            if (n == 0) {
+                free(bytes);
+                close(fd);
+                setProblem(problem, "it shrank from %zu to %zu bytes while being read", size, got);
+                return -1;
+            }
+            got += static_cast<size_t>(n);
         }
     }
-    fclose(stream);
+    close(fd);
     file->bytes = bytes;
     file->size = size;
     return 0;

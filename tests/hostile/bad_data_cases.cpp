@@ -99,8 +99,8 @@ std::vector<DataCase> commonCases(const std::string &file) {
          },
          "cannot open it: No such file or directory"},
         {"unreadable", file, [](const std::string &path, const std::string &generated) {
-             // Root reads any file, so a file that cannot be read is a
-             // directory's worth of permissions away; a pipe stands in above.
+             // Root reads a file whatever its permissions: run as root, the
+             // game loads it.
              writeBytesTo(path, readBytes(generated));
              chmod(path.c_str(), 0);
          },

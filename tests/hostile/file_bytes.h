@@ -74,5 +74,6 @@ IndexedPicture readIndexedPicture(const std::string &path);
 std::string readBytes(const std::string &path);
 void writeBytesTo(const std::string &path, const std::string &bytes);
 
-// `count` bytes of a sine tone in the layout, as many whole frames as fit.
+// `frames` frames of a half-scale sine tone in the layout (8-bit values for
+// A-law and mu-law are written uncompanded).
 std::string toneBytes(const WavLayout &layout, int frames);
