@@ -6,12 +6,12 @@
 // the game goes on and the threats pile up until the table is full. Each
 // frame is taken apart: first all of its drawing (city view, agents, HUD,
 // present), then its ticks (every agent stepped, the camera pan, the spawn
-// schedule), each timed on the wall clock. Per game minute the tool writes
+// schedule), each timed in the thread's CPU time. Per game minute the tool writes
 // one CSV row: the mean cost of a frame's drawing and of one tick, and the
 // agents in use at the minute's end.
 #include <SDL.h>
 
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,8 +45,12 @@ int dismissVerdict(SDL_Event *event) {
     return 1;
 }
 
-double microsecondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+// The thread's own CPU time, not the wall clock: on a shared machine the
+// wall clock also counts whatever else is running.
+double cpuMicroseconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
 }
 
 } // namespace
@@ -94,18 +98,18 @@ int main(int argc, char **argv) {
         game.frameCount++;
         int32_t owed = static_cast<int32_t>(clockNow - static_cast<uint32_t>(game.simClock)) / 10;
 
-        auto start = std::chrono::steady_clock::now();
+        double start = cpuMicroseconds();
         updateCameraView();
         renderCityView(game.cityMap, game.swayX + (game.viewOffsetX + game.cameraX), game.swayY + (game.viewOffsetY + game.cameraY),
                        game.zoom);
         for (int i = 0; i < game.agentCapacity; i++) drawAgent(&game.agents[i]);
         drawHud();
         SDL_UpdateRect(game.screen, 0, 0, 320, 240);
-        drawUs += microsecondsSince(start);
+        drawUs += cpuMicroseconds() - start;
         frames++;
 
         const uint32_t frameNow = clockNow;
-        start = std::chrono::steady_clock::now();
+        start = cpuMicroseconds();
         for (int32_t s = 0; s < owed; s++) {
             for (int i = 0; i < game.agentCapacity; i++) {
                 stepAgent(&game.agents[i]);
@@ -121,7 +125,7 @@ int main(int argc, char **argv) {
             runSpawnSchedule();
             game.simClock = static_cast<int32_t>(static_cast<uint32_t>(game.simClock) + 10u);
         }
-        tickUs += microsecondsSince(start);
+        tickUs += cpuMicroseconds() - start;
         ticks += owed;
 
         if (static_cast<uint32_t>(game.simClock) - game.gameStartTicks >= static_cast<uint32_t>(minute) * 60000u) {

@@ -91,6 +91,15 @@ void tap(uint32_t at, int control, uint32_t holdMs) {
     schedule(at + holdMs, control, false);
 }
 
+// One of `keys`, held for lo to hi ms. Every draw of the player's generator
+// is a statement of its own: C++ leaves the order in which a call's arguments
+// are worked out to the compiler, and x86-64 and ARM compilers choose
+// differently, which would make one seed play two games.
+template <size_t N> void tapFor(uint32_t at, const int (&keys)[N], uint32_t lo, uint32_t hi) {
+    uint32_t hold = between(lo, hi);
+    tap(at, pick(keys), hold);
+}
+
 bool pressesPending() {
     for (const Planned &p : player.plan) {
         if (p.event.type == SDL_KEYDOWN || p.event.type == SDL_JOYBUTTONDOWN) return true;
@@ -176,7 +185,8 @@ int aimStep(SDL_Event *event) {
     }
     if (onTarget && game.shotCooldown == 0) {
         // The press fires at once; its release follows a moment later.
-        tap(player.now, pick(shootKeys), between(40, 160));
+        uint32_t hold = between(40, 160);
+        tap(player.now, pick(shootKeys), hold);
         player.aimSlot = -1;
     }
     return 0;
@@ -192,20 +202,24 @@ void planPlay() {
         uint32_t hold = between(120, 2200);
         tap(at, first, hold);
         // Sometimes a second direction joins in for a diagonal.
-        if (first >= 0 && between(0, 3) == 0) tap(at + between(0, 200), pick(panKeys), between(100, hold));
+        if (first >= 0 && between(0, 3) == 0) {
+            uint32_t secondHold = between(100, hold);
+            int second = pick(panKeys);
+            tap(at + between(0, 200), second, secondHold);
+        }
     } else if (roll < 400) {
-        tap(at, pick(zoomInKeys), between(50, 300));
+        tapFor(at, zoomInKeys, 50, 300);
     } else if (roll < 500) {
-        tap(at, pick(zoomOutKeys), between(50, 300));
+        tapFor(at, zoomOutKeys, 50, 300);
     } else if (roll < 900) {
         // Mostly a figure is brought under the crosshair first; sometimes
         // the shot goes off wherever the crosshair is.
         if (between(0, 9) < 6 && startAiming()) return;
-        tap(at, pick(shootKeys), between(40, 260));
+        tapFor(at, shootKeys, 40, 260);
     } else if (roll < 950) {
-        tap(at, pick(volumeKeys), between(50, 200));
+        tapFor(at, volumeKeys, 50, 200);
     } else if (roll < 957) {
-        tap(at, pick(leaveKeys), between(80, 300));
+        tapFor(at, leaveKeys, 80, 300);
     } else {
         // Just watching for a while.
         player.idleUntil = at + between(500, 4000);
@@ -214,7 +228,9 @@ void planPlay() {
 
 void planStart() {
     // Looks at the screen a while, then a key or button goes down and up.
-    tap(player.now + between(700, 3000), pick(startKeys), between(60, 250));
+    uint32_t hold = between(60, 250);
+    int key = pick(startKeys);
+    tap(player.now + between(700, 3000), key, hold);
 }
 
 Screen currentScreen() {
