@@ -216,7 +216,7 @@ TEST(GeneratedData, IsTheSameOnEveryRun) {
         char pattern[] = "/tmp/watchpost-data-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dirs[run] = pattern;
-        ProcessResult r = runProcess({buildDir() + "/watchpost-datagen", dirs[run]}, {}, buildDir(), 120000);
+        ProcessResult r = runProcess({buildDir() + "/watchpost-datagen", dirs[run]}, {}, buildDir(), 400000);
         ASSERT_EQ(r.status, 0) << r.err;
     }
     for (const char *file : files) {

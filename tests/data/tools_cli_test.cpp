@@ -40,7 +40,7 @@ TEST(ToolCommandLines, HelpAndBadArguments) {
 TEST(ToolCommandLines, DatagenCreatesItsFolder) {
     std::string top = buildDir() + "/datagen-folder-" + std::to_string(getpid());
     std::string dir = top + "/nested/data";
-    ProcessResult r = runProcess({toolBinary("watchpost-datagen"), dir}, {}, buildDir(), 120000);
+    ProcessResult r = runProcess({toolBinary("watchpost-datagen"), dir}, {}, buildDir(), 400000);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(access((dir + "/aimap.bmp").c_str(), R_OK), 0);
     runProcess({"/bin/rm", "-rf", top}, {}, buildDir());

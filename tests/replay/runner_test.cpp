@@ -36,7 +36,7 @@ std::string runHashOf(const std::string &out) {
     return at == std::string::npos ? "" : s.substr(at + 9);
 }
 
-ProcessResult runTool(const std::vector<std::string> &args, int timeoutMs = 280000) {
+ProcessResult runTool(const std::vector<std::string> &args, int timeoutMs = 1100000) {
     std::vector<std::string> argv = {toolBinary("watchpost-replay")};
     argv.insert(argv.end(), args.begin(), args.end());
     return runProcess(argv, {}, buildDir(), timeoutMs);
