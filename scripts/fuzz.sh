@@ -90,6 +90,8 @@ for i in "${!targets[@]}"; do
   status=0
   wait "${pids[$i]}" || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/logs/$target.log" | tail -n 1)
+  # A run stopped from outside prints no final figures; its last progress line counts.
+  [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9][0-9]*\)[[:space:]].*/\1/p' "$build/logs/$target.log" | tail -n 1)
   if [ "$status" -ne 0 ]; then
     mkdir -p "fuzz/regressions/$target"
     found=()
@@ -98,6 +100,9 @@ for i in "${!targets[@]}"; do
       cp "$crash" "fuzz/regressions/$target/"
       found+=("fuzz/regressions/$target/$(basename "$crash")")
     done
+    if [ ${#found[@]} -eq 0 ] && [ "$status" -gt 128 ]; then
+      echo "fuzz: $target was stopped by signal $((status - 128)) after ${runs:-?} executions, with no crash found" >&2
+    fi
     echo "fuzz: $target FAILED (status $status) after ${runs:-?} executions; kept ${found[*]:-nothing}" >&2
     grep -m 1 -A 20 -E '^==[0-9]+==ERROR|runtime error|deadly signal|Timeout|out-of-memory' "$build/logs/$target.log" >&2 || \
       tail -n 20 "$build/logs/$target.log" >&2

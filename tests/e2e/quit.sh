@@ -35,7 +35,11 @@ fail() {
 for stage in title play game-over; do
   for ending in SIGTERM SIGINT close; do
     tried=$((tried + 1))
-    label="$ending at the $stage"
+    case $stage in
+      title) label="$ending at the title" ;;
+      play) label="$ending during play" ;;
+      game-over) label="$ending on the game-over screen" ;;
+    esac
     menu_log="$work/menu-$stage-$ending.log"
     if ! xs_start_game "$menu_log"; then
       fail "$label: no game window appeared"
