@@ -1,6 +1,7 @@
 // What every fuzz target needs before its first input: SDL on dummy drivers, a screen, the fonts.
 #include "fuzz_setup.h"
 
+#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +10,9 @@
 #include "shell/game_state.h"
 
 namespace {
+
+std::jmp_buf caughtRun;
+bool catching = false;
 
 uint32_t clockNow = 0;
 uint32_t clockStep = 0;
@@ -52,4 +56,35 @@ void useFuzzClock(uint32_t start, uint32_t step) {
     clockNow = start;
     clockStep = step;
     game.tickSource = fuzzClock;
+}
+
+// The linker sends every call of exit and _exit here (--wrap).
+extern "C" [[noreturn]] void __real_exit(int status);
+extern "C" [[noreturn]] void __real__exit(int status);
+
+extern "C" [[noreturn]] void __wrap_exit(int status) {
+    if (catching) leaveCaughtRun(status);
+    __real_exit(status);
+}
+
+extern "C" [[noreturn]] void __wrap__exit(int status) {
+    if (catching) leaveCaughtRun(status);
+    __real__exit(status);
+}
+
+void leaveCaughtRun(int status) {
+    catching = false;
+    // setjmp cannot return 0 through longjmp, so the status travels one up.
+    std::longjmp(caughtRun, (status & 0xFF) + 1);
+}
+
+int runCatchingExit(void (*body)()) {
+    // Only plain game code runs in between: it holds nothing that needs a
+    // destructor, so leaving its frames this way loses nothing.
+    int jumped = setjmp(caughtRun);
+    if (jumped != 0) return jumped - 1;
+    catching = true;
+    body();
+    catching = false;
+    return -1;
 }

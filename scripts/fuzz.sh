@@ -15,6 +15,7 @@ seconds=${1:-60}
 targets=(
   map_fuzzer
   data_file_fuzzer
+  journal_fuzzer
 )
 [ $# -gt 0 ] && targets=("$@")
 
@@ -22,6 +23,9 @@ targets=(
 options_for() {
   case $1 in
     map_fuzzer) echo "-max_len=645" ;;
+    # The game greets its serial cable on standard output at every start;
+    # the target turns leak checks off (see its opening comment).
+    journal_fuzzer) echo "-close_fd_mask=1 -detect_leaks=0" ;;
     *) echo "" ;;
   esac
 }
@@ -37,6 +41,17 @@ generated_seeds() {
         role=${entry%%:*}
         file=${entry#*:}
         { printf "\\x0$role"; cat "$data/$file"; } >"$corpus/generated-$file"
+      done
+      ;;
+    journal_fuzzer)
+      # The regression journals, whole (byte 0: 0) and as records behind a
+      # header the target makes (byte 0: 1).
+      local journal name skip
+      for journal in tests/journals/*.wpj; do
+        name=$(basename "$journal" .wpj)
+        { printf '\x00'; cat "$journal"; } >"$corpus/whole-$name"
+        skip=$((8 + 2 + 1 + $(od -An -tu1 -j10 -N1 "$journal") + 8 + 11))
+        { printf '\x01'; tail -c +$((skip + 1)) "$journal"; } >"$corpus/records-$name"
       done
       ;;
     # The map target draws on the generated AI map itself (its seeds with ground byte 1).
@@ -79,7 +94,7 @@ for target in "${targets[@]}"; do
   generated_seeds "$target" "$corpus"
   # shellcheck disable=SC2046
   "$build/$target" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/" $(options_for "$target") "$corpus" "fuzz/seeds/$target" \
+    -artifact_prefix="$PWD/$artifacts/" $(options_for "$target") "$corpus" "fuzz/seeds/$target" \
     >"$build/logs/$target.log" 2>&1 &
   pids+=($!)
 done

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/assets.h"
+#include "shell/data_hash.h"
 #include "shell/game_state.h"
 
 #ifndef WATCHPOST_VERSION
@@ -176,15 +176,6 @@ int recordEvents(SDL_Event *event) {
     // signal is the one that matters most: keep them on disk.
     fflush(recorder.file);
     return 1;
-}
-
-void putU16(uint16_t v) {
-    putByte(v & 0xFF);
-    putByte(v >> 8);
-}
-
-void putU64(uint64_t v) {
-    for (int i = 0; i < 8; i++) putByte(static_cast<int>((v >> (8 * i)) & 0xFF));
 }
 
 // ---- Reading ----
@@ -444,46 +435,28 @@ void setError(char *error, int errorSize, const char *format, ...) {
 }
 
 // FNV-1a, 64 bits.
-struct Fnv64 {
-    uint64_t value = 0xcbf29ce484222325ull;
-    void add(const void *data, size_t size) {
-        const unsigned char *bytes = static_cast<const unsigned char *>(data);
-        for (size_t i = 0; i < size; i++) {
-            value ^= bytes[i];
-            value *= 0x100000001b3ull;
-        }
-    }
-    void addU64(uint64_t v) {
-        unsigned char bytes[8];
-        for (int i = 0; i < 8; i++) bytes[i] = static_cast<unsigned char>(v >> (8 * i));
-        add(bytes, 8);
-    }
-};
-
 } // namespace
 
-uint64_t dataFilesHash() {
-    Fnv64 hash;
-    for (const char *path : gameDataFiles) {
-        hash.add(path, strlen(path) + 1);
-        FILE *file = fopen(path, "rb");
-        if (file == nullptr) {
-            hash.addU64(~0ull);
-            continue;
-        }
-        unsigned char buffer[65536];
-        size_t got;
-        uint64_t size = 0;
-        Fnv64 contents;
-        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) {
-            contents.add(buffer, got);
-            size += got;
-        }
-        fclose(file);
-        hash.addU64(size);
-        hash.addU64(contents.value);
-    }
-    return hash.value;
+
+void writeJournalHeader(FILE *file, const JournalOrigin &origin) {
+    unsigned char bytes[8 + 2 + 1 + 255 + 8 + 1 + 8 + 2];
+    size_t at = 0;
+    auto add = [&](uint64_t value, int size) {
+        for (int i = 0; i < size; i++) bytes[at++] = static_cast<unsigned char>(value >> (8 * i));
+    };
+    memcpy(bytes, journalMagic, sizeof journalMagic);
+    at = sizeof journalMagic;
+    add(journalFormatVersion, 2);
+    const char *version = WATCHPOST_VERSION;
+    size_t versionLength = strlen(version) > 255 ? 255 : strlen(version);
+    add(versionLength, 1);
+    memcpy(bytes + at, version, versionLength);
+    at += versionLength;
+    add(dataFilesHash(), 8);
+    add(origin.kind, 1);
+    add(origin.seed, 8);
+    add(origin.frameMs, 2);
+    fwrite(bytes, 1, at, file);
 }
 
 bool startRecording(const char *path, const JournalOrigin &origin, char *error, int errorSize) {
@@ -494,16 +467,7 @@ bool startRecording(const char *path, const JournalOrigin &origin, char *error, 
     }
     recorder = Recorder{};
     recorder.file = file;
-    fwrite(journalMagic, 1, sizeof journalMagic, file);
-    putU16(journalFormatVersion);
-    const char *version = WATCHPOST_VERSION;
-    size_t versionLength = strlen(version) > 255 ? 255 : strlen(version);
-    putByte(static_cast<int>(versionLength));
-    fwrite(version, 1, versionLength, file);
-    putU64(dataFilesHash());
-    putByte(origin.kind);
-    putU64(origin.seed);
-    putU16(origin.frameMs);
+    writeJournalHeader(file, origin);
     fflush(file);
 
     recorder.innerTicks = game.tickSource;

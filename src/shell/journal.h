@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 // Who made a journal; the game needs none of it to replay, it only tells.
 struct JournalOrigin {
@@ -18,9 +19,9 @@ enum JournalOriginKind : uint8_t {
 // The format this game writes and reads.
 const uint16_t journalFormatVersion = 1;
 
-// A 64-bit FNV-1a hash of the eight data files under data/ (a missing file
-// hashes as a marker), so a journal is never replayed over other data.
-uint64_t dataFilesHash();
+// Writes a header for this game and its data, as a recording begins, to
+// `file`; the journal's records follow it.
+void writeJournalHeader(FILE *file, const JournalOrigin &origin);
 
 // Starts writing every input to `path`: the sources in `game` are wrapped,
 // so whatever they are (SDL, a test's, the random player's) is recorded.
