@@ -37,7 +37,7 @@ if [ -f "$build/figures/bad-data.txt" ]; then
     END { printf "bad data: %d cases tried: %d refused with one line and status 1, %d accepted and run\n", n, r, a }' \
     "$build/figures/bad-data.txt"
 fi
-for figures in "$build/figures/quit.txt" "$build/figures/flood.txt"; do
+for figures in "$build/figures/quit.txt" "$build/figures/flood.txt" "$build/figures/soak.txt"; do
   if [ -f "$figures" ]; then cat "$figures"; fi
 done
 if [ $# -eq 0 ]; then

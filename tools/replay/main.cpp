@@ -10,6 +10,7 @@
 #include <string>
 
 #include "random_player.h"
+#include "soak_checks.h"
 #include "shell/command_line.h"
 #include "shell/entry.h"
 #include "shell/exit_menu.h"
@@ -20,9 +21,11 @@ namespace {
 
 const char *const usage =
     "usage: watchpost-replay [options] JOURNAL\n"
-    "       watchpost-replay --random-player SEED --minutes N [--frame-ms MS] [--no-shots] [--save FILE] [options]\n"
+    "       watchpost-replay --random-player SEED --minutes N [--frame-ms MS] [--no-shots] [--save FILE] [--soak|--soak-crowded] [options]\n"
     "options: --lines FILE (per-second lines; default standard output), --frame-crcs FILE,\n"
-    "         --data DIR (the folder holding data/; default the current one, or the installed data)";
+    "         --data DIR (the folder holding data/; default the current one, or the installed data),\n"
+    "         --soak (check the game state at every present; a breach ends the run with status 3),\n"
+    "         --soak-crowded (the same, with every free slot filled with threats as each game starts)";
 
 [[noreturn]] void badCommandLine(const std::string &problem) {
     fprintf(stderr, "watchpost-replay: %s\n%s\n", problem.c_str(), usage);
@@ -52,6 +55,8 @@ FILE *createOrFail(const char *path) {
 std::chrono::steady_clock::time_point wallStart;
 FILE *linesFile = nullptr;
 FILE *crcsFile = nullptr;
+bool soak = false;
+bool crowded = false;
 
 // Runs after the game's own exit handler; the figures matter only for a run
 // that ended well (a failed replay has said its one line).
@@ -66,6 +71,12 @@ void printSummary(int status, void *) {
            "run hash %016llx\n",
            f.games, gameSeconds, static_cast<unsigned long long>(f.frames), wall, wall > 0 ? gameSeconds / wall : 0.0,
            f.peakAgents, static_cast<unsigned long long>(f.runHash));
+    if (soak) {
+        SoakFigures s = soakFigures();
+        printf("soak: %llu ticks and %llu screens checked, no breach; peak threats %d, peak agents %d\n",
+               static_cast<unsigned long long>(s.ticksChecked), static_cast<unsigned long long>(s.screensChecked),
+               s.peakThreats, s.peakAgents);
+    }
     fflush(stdout);
 }
 
@@ -88,6 +99,11 @@ int main(int argc, char **argv) {
         }
         if (option == "--no-shots") {
             settings.shoots = false;
+            continue;
+        }
+        if (option == "--soak" || option == "--soak-crowded") {
+            soak = true;
+            crowded = option == "--soak-crowded";
             continue;
         }
         if (option.rfind("--", 0) != 0) {
@@ -119,8 +135,8 @@ int main(int argc, char **argv) {
     }
     if (random == (journal != nullptr)) badCommandLine("give either a journal or --random-player");
     if (random && !minutesGiven) badCommandLine("--random-player needs --minutes");
-    if (!random && (savePath != nullptr || minutesGiven || !settings.shoots)) {
-        badCommandLine("--save, --minutes and --no-shots go with --random-player");
+    if (!random && (savePath != nullptr || minutesGiven || !settings.shoots || soak)) {
+        badCommandLine("--save, --minutes, --no-shots and the soaks go with --random-player");
     }
 
     journal = absolutePath(journal);
@@ -153,6 +169,7 @@ int main(int argc, char **argv) {
     linesFile = linesPath != nullptr ? createOrFail(linesPath) : stdout;
     crcsFile = crcsPath != nullptr ? createOrFail(crcsPath) : nullptr;
     startRunReport(linesFile, crcsFile, true);
+    if (soak) startSoakChecks(crowded);
 
     on_exit(printSummary, nullptr);
     wallStart = std::chrono::steady_clock::now();
