@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <unistd.h>
+
 #include "shell/assets.h"
 #include "shell/game_state.h"
 
