@@ -13,22 +13,28 @@ build_time=$((SECONDS - start))
 status=0
 
 # The journals: the runner reads them and the data from the real file system.
+# Its lines must be the committed ones, and its run hash (every line and the
+# CRC of every frame shown) the native runner's.
+cmake --build build-web/host --target watchpost-replay -j 2 >/dev/null
 for journal in tests/journals/*.wpj; do
   name=$(basename "$journal" .wpj)
   lines=build-web/replay-$name.lines
   summary=$(node build-web/wasm/watchpost-replay.js "$journal" --data build-web/data --lines "$lines" | tail -n 1)
-  if cmp -s "tests/journals/$name.lines" "$lines"; then
-    echo "ok   $name: $(wc -l <"$lines") lines as on x86-64 (${summary#summary: })"
-  else
+  native=$(build-web/host/watchpost-replay "$journal" --data build-web/host --lines /dev/null | tail -n 1)
+  if ! cmp -s "tests/journals/$name.lines" "$lines"; then
     echo "FAIL $name: the WebAssembly replay's lines differ from tests/journals/$name.lines:"
     diff "tests/journals/$name.lines" "$lines" | head -n 6
     status=1
+  elif [ "${summary##* run hash }" != "${native##* run hash }" ]; then
+    echo "FAIL $name: frames differ from the native build's (run hash ${summary##* run hash }, native ${native##* run hash })"
+    status=1
+  else
+    echo "ok   $name: $(wc -l <"$lines") lines as on x86-64, every frame too (${summary#summary: })"
   fi
 done
 
 # The title screen as the native build shows it: its second frame, after the
 # logo alone.
-cmake --build build-web/host --target watchpost-replay -j 2 >/dev/null
 build-web/host/watchpost-replay tests/journals/catch.wpj --data build-web/host --lines /dev/null \
   --frame-crcs build-web/native-frames.crc >/dev/null
 title=$(sed -n 2p build-web/native-frames.crc)

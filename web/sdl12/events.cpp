@@ -3,10 +3,6 @@
 
 #include "sdl12_types.h"
 
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
-
 namespace {
 
 // Types the game asked to ignore (1.2 numbers).
@@ -113,21 +109,13 @@ bool translate(const SDL_Event &from, SDL12_Event *to) {
     }
 }
 
-bool inBrowser() {
-#ifdef __EMSCRIPTEN__
-    return EM_ASM_INT({ return typeof window !== 'undefined' && typeof document !== 'undefined'; }) != 0;
-#else
-    return true;
-#endif
-}
-
 } // namespace
 
 extern "C" int SDL12_Init(Uint32 flags) {
     // Outside a browser (the headless runner under node) there are no
     // gamepads to ask about: the game plays without a joystick, as it does
     // on a desktop with none plugged in.
-    if (!inBrowser()) flags &= ~static_cast<Uint32>(SDL_INIT_JOYSTICK);
+    if (!SDL12_InBrowser()) flags &= ~static_cast<Uint32>(SDL_INIT_JOYSTICK);
     return SDL_Init(flags);
 }
 

@@ -1,6 +1,7 @@
 // SDL 1.2's own records and numbers (events, key codes, rectangles) under SDL12 names, beside SDL2's.
 #pragma once
 
+#include <SDL2/SDL_audio.h>
 #include <SDL2/SDL_joystick.h>
 #include <SDL2/SDL_stdinc.h>
 #include <SDL2/SDL_surface.h>
@@ -141,6 +142,10 @@ int SDL12_SetColorKey(SDL_Surface *surface, Uint32 flag, Uint32 key);
 int SDL12_FillRect(SDL_Surface *surface, SDL12_Rect *rect, Uint32 colour);
 int SDL12_BlitSurface(SDL_Surface *source, SDL12_Rect *sourceRect, SDL_Surface *dest, SDL12_Rect *destRect);
 int SDL12_Init(Uint32 flags);
+int SDL12_InBrowser(void); // 0 under node
+int SDL12_OpenAudio(SDL_AudioSpec *desired, SDL_AudioSpec *obtained);
+void SDL12_PauseAudio(int pause);
+void SDL12_CloseAudio(void);
 int SDL12_PollEvent(SDL12_Event *event);
 Uint8 SDL12_EventState(Uint8 type, int state);
 SDL_Joystick *SDL12_JoystickOpen(int index);

@@ -38,6 +38,9 @@
 #define SDL_PollEvent SDL12_PollEvent
 #define SDL_EventState SDL12_EventState
 #define SDL_JoystickOpen SDL12_JoystickOpen
+#define SDL_OpenAudio SDL12_OpenAudio
+#define SDL_PauseAudio SDL12_PauseAudio
+#define SDL_CloseAudio SDL12_CloseAudio
 
 #define SDL_SRCCOLORKEY SDL12_SRCCOLORKEY
 #undef SDL_RLEACCEL
