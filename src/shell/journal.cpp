@@ -14,8 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include <unistd.h>
-
 #include "shell/assets.h"
 #include "shell/game_state.h"
 

@@ -13,6 +13,10 @@
 
 #include "../sdl12_types.h"
 
+// The desktop's SDL and C headers declare _exit along the way, and the
+// journal's signal handler calls it without asking for <unistd.h> itself.
+#include <unistd.h>
+
 // SDL_Init's subsystem flags are the same numbers in both versions.
 #define SDL_INIT_TIMER 0x00000001u
 #define SDL_INIT_AUDIO 0x00000010u
