@@ -14,7 +14,7 @@
 #include "../sdl12_types.h"
 
 // The desktop's SDL and C headers declare _exit along the way, and the
-// journal's signal handler calls it without asking for <unistd.h> itself.
+// journal calls it (from the exit handler) without asking for <unistd.h> itself.
 #include <unistd.h>
 
 // SDL_Init's subsystem flags are the same numbers in both versions.
