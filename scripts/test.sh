@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with the sanitizers and runs every test;
-# without arguments also the audio thread test (ThreadSanitizer), a short fuzzing run
-# and the armel leg under qemu-user, then prints the figures the suites left behind.
+# without arguments also the audio thread test (ThreadSanitizer), a short fuzzing run,
+# the armel leg under qemu-user and the web leg (WebAssembly under node and in headless
+# Chromium), then prints the figures the suites left behind.
 #
 # With CTest arguments (say -R e2e) only the host's own tests run, filtered.
 set -euo pipefail
@@ -29,6 +30,11 @@ if [ $# -eq 0 ]; then
   arm_start=$SECONDS
   WATCHPOST_REFERENCE_DATA="$PWD/$build/data" bash scripts/cross-test.sh armel || status=1
   arm=$((SECONDS - arm_start))
+  # The web build: the journals replayed in WebAssembly to the same lines,
+  # and the page played in headless Chromium.
+  web_start=$SECONDS
+  bash scripts/web-test.sh || status=1
+  web=$((SECONDS - web_start))
 fi
 
 echo "---- Figures"
@@ -43,6 +49,6 @@ done
 if [ $# -eq 0 ]; then
   if [ -f build-tsan/figures.txt ]; then cat build-tsan/figures.txt; fi
   if [ -f build-fuzz/figures.txt ]; then sed 's/^/fuzz: /' build-fuzz/figures.txt; fi
-  echo "time: host build and tests ${host} s, armel leg ${arm} s, whole run $((SECONDS - start)) s"
+  echo "time: host build and tests ${host} s, armel leg ${arm} s, web leg ${web} s, whole run $((SECONDS - start)) s"
 fi
 exit "$status"

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The web build's tests: builds it (scripts/web.sh), replays every committed journal in
+# WebAssembly under node, which must give the native build's per-second lines exactly,
+# and runs the browser end-to-end test (web/e2e.mjs) in headless Chromium.
+#
+# WATCHPOST_UPDATE_SCREENSHOTS=1 also copies the page's picture to docs/screenshots/web-page.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+start=$SECONDS
+
+bash scripts/web.sh
+build_time=$((SECONDS - start))
+status=0
+
+# The journals: the runner reads them and the data from the real file system.
+# Its lines must be the committed ones, and its run hash (every line and the
+# CRC of every frame shown) the native runner's.
+cmake --build build-web/host --target watchpost-replay -j 2 >/dev/null
+for journal in tests/journals/*.wpj; do
+  name=$(basename "$journal" .wpj)
+  lines=build-web/replay-$name.lines
+  summary=$(node build-web/wasm/watchpost-replay.js "$journal" --data build-web/data --lines "$lines" | tail -n 1)
+  native=$(build-web/host/watchpost-replay "$journal" --data build-web/host --lines /dev/null | tail -n 1)
+  if ! cmp -s "tests/journals/$name.lines" "$lines"; then
+    echo "FAIL $name: the WebAssembly replay's lines differ from tests/journals/$name.lines:"
+    diff "tests/journals/$name.lines" "$lines" | head -n 6
+    status=1
+  elif [ "${summary##* run hash }" != "${native##* run hash }" ]; then
+    echo "FAIL $name: frames differ from the native build's (run hash ${summary##* run hash }, native ${native##* run hash })"
+    status=1
+  else
+    echo "ok   $name: $(wc -l <"$lines") lines as on x86-64, every frame too (${summary#summary: })"
+  fi
+done
+
+# The title screen as the native build shows it: its second frame, after the
+# logo alone.
+build-web/host/watchpost-replay tests/journals/catch.wpj --data build-web/host --lines /dev/null \
+  --frame-crcs build-web/native-frames.crc >/dev/null
+title=$(sed -n 2p build-web/native-frames.crc)
+node web/e2e.mjs build-web/site "$title" build-web/e2e || status=1
+if [ "${WATCHPOST_UPDATE_SCREENSHOTS:-}" = 1 ]; then cp build-web/e2e/play.png docs/screenshots/web-page.png; fi
+
+echo "web tests: build ${build_time} s, whole $((SECONDS - start)) s"
+exit $status

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Builds the game for web browsers (WebAssembly) into build-web/site/; --serve then serves it.
+#
+#   bash scripts/web.sh           installs what is missing, builds SDL2 for the web once
+#                                 (kept in build-web/sdl2-cache/), the game and its data
+#   bash scripts/web.sh --serve   the same, then serves the site on http://localhost:PORT/
+#                                 (WATCHPOST_WEB_PORT, default 8016) until interrupted
+#
+# Everything comes from Debian 12's own packages: emscripten, SDL2's source package and
+# Chromium for the end-to-end test (web/e2e.js); playwright-core comes from npm into
+# web/node_modules/. The game's data is made by the native data generator, so it is the
+# desktop build's byte for byte.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+start=$SECONDS
+
+serve=0
+case "${1:-}" in
+  --serve) serve=1 ;;
+  "") ;;
+  *) echo "usage: bash scripts/web.sh [--serve]" >&2; exit 2 ;;
+esac
+jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
+out=build-web
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  if command -v sudo >/dev/null 2>&1; then sudo=(sudo); fi
+fi
+export DEBIAN_FRONTEND=noninteractive
+
+# The native build's needs (the data generator), then the web's own.
+bash scripts/install-deps.sh game
+missing=()
+for p in emscripten dpkg-dev chromium nodejs; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -q
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+# playwright-core for the end-to-end test (web/e2e.mjs), from npm as the lock file pins it.
+if [ ! -d web/node_modules/playwright-core ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then
+  (cd web && npm ci --no-audit --no-fund >/dev/null)
+fi
+
+# SDL2's source comes from the archive the binaries come from: a deb-src twin of
+# every deb entry, once.
+if ! apt-cache showsrc libsdl2 >/dev/null 2>&1 || [ -z "$(apt-cache showsrc libsdl2 2>/dev/null)" ]; then
+  echo "Adding deb-src entries for apt-get source"
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+      "${sudo[@]}" tee /etc/apt/sources.list.d/watchpost-deb-src.sources >/dev/null
+  else
+    grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+      "${sudo[@]}" tee /etc/apt/sources.list.d/watchpost-deb-src.list >/dev/null
+  fi
+  "${sudo[@]}" apt-get update -q
+fi
+
+# Debian's emscripten works offline with its cache frozen; its optimiser needs
+# the system's node modules.
+export NODE_PATH=/usr/share/nodejs
+
+# SDL2, built once per source version as a static library for Emscripten (its
+# own video and audio backends for the browser; no threads).
+sdl2_version=$(apt-cache showsrc libsdl2 | awk '/^Version:/ { print $2; exit }')
+sdl2=$out/sdl2-cache/$sdl2_version
+if [ ! -f "$sdl2/lib/libSDL2.a" ]; then
+  echo "Building SDL2 $sdl2_version for the web (once; some minutes)"
+  rm -rf "$out/sdl2-src" "$sdl2"
+  mkdir -p "$out/sdl2-src"
+  (cd "$out/sdl2-src" && apt-get source -q "libsdl2=$sdl2_version" >/dev/null)
+  src=$(find "$out/sdl2-src" -mindepth 1 -maxdepth 1 -type d -name 'libsdl2-*' | head -n 1)
+  emcmake cmake -S "$src" -B "$out/sdl2-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PWD/$sdl2" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL2_DISABLE_SDL2MAIN=ON >"$out/sdl2-configure.log"
+  cmake --build "$out/sdl2-build" -j "$jobs" >"$out/sdl2-build.log"
+  cmake --install "$out/sdl2-build" >/dev/null
+  rm -rf "$out/sdl2-src" "$out/sdl2-build"
+fi
+echo "SDL2 $sdl2_version for the web: $sdl2 ($((SECONDS - start)) s so far)"
+
+# The data, made by the native generator as every other build makes it.
+cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+cmake --build "$out/host" --target gamedata -j "$jobs" >/dev/null
+rm -rf "$out/data"
+mkdir -p "$out/data/data"
+cp "$out/host/data/"*.bmp "$out/host/data/"*.wav "$out/data/data/"
+rm -f "$out/data/data/icon.bmp" # a window icon; the page has its own
+
+# The game for browsers and the headless runner for node.
+emcmake cmake -S web -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_SDL2="$PWD/$sdl2" \
+  -DWATCHPOST_WEB_DATA="$PWD/$out/data" >/dev/null
+cmake --build "$out/wasm" -j "$jobs"
+
+site=$out/site
+rm -rf "$site"
+mkdir -p "$site"
+cp "$out/wasm/watchpost.js" "$out/wasm/watchpost.wasm" "$out/wasm/watchpost.data" "$site/"
+cp web/index.html web/page.js web/page.css "$site/"
+cp "$out/host/data/icon-32.png" "$site/favicon.png"
+size=$(du -cb "$site"/* | awk 'END { printf "%.1f MB", $1 / 1e6 }')
+gz=$(for f in "$site"/*; do gzip -9c "$f" | wc -c; done | awk '{ s += $1 } END { printf "%.1f MB", s / 1e6 }')
+echo "Site: $site/ ($size, $gz gzipped; $((SECONDS - start)) s)"
+
+if [ $serve -eq 1 ]; then
+  exec node web/serve.mjs "$site" "${WATCHPOST_WEB_PORT:-8016}"
+fi

@@ -1,0 +1,100 @@
+// The SDL 1.2 interface the game is written against, for the web build: SDL2's surfaces,
+// sound, files and clock as they are, 1.2's video calls, rectangles, events and key codes
+// on top (web/sdl12/*.cpp). Desktop and handheld builds use the real SDL 1.2 instead.
+#pragma once
+
+#include <SDL2/SDL_audio.h>
+#include <SDL2/SDL_error.h>
+#include <SDL2/SDL_mouse.h>
+#include <SDL2/SDL_rwops.h>
+#include <SDL2/SDL_stdinc.h>
+#include <SDL2/SDL_surface.h>
+#include <SDL2/SDL_timer.h>
+
+#include "../sdl12_types.h"
+
+// The desktop's SDL and C headers declare _exit along the way, and the
+// journal calls it (from the exit handler) without asking for <unistd.h> itself.
+#include <unistd.h>
+
+// SDL_Init's subsystem flags are the same numbers in both versions.
+#define SDL_INIT_TIMER 0x00000001u
+#define SDL_INIT_AUDIO 0x00000010u
+#define SDL_INIT_VIDEO 0x00000020u
+#define SDL_INIT_JOYSTICK 0x00000200u
+
+#define SDL_Rect SDL12_Rect
+#define SDL_Event SDL12_Event
+#define SDL_keysym SDL12_keysym
+#define SDLKey SDL12Key
+#define SDLMod SDL12Mod
+
+#undef SDL_BlitSurface
+#define SDL_Init SDL12_Init
+#define SDL_SetVideoMode SDL12_SetVideoMode
+#define SDL_UpdateRect SDL12_UpdateRect
+#define SDL_WM_SetCaption SDL12_WM_SetCaption
+#define SDL_WM_SetIcon SDL12_WM_SetIcon
+#define SDL_SetColors SDL12_SetColors
+#define SDL_SetColorKey SDL12_SetColorKey
+#define SDL_FillRect SDL12_FillRect
+#define SDL_BlitSurface SDL12_BlitSurface
+#define SDL_PollEvent SDL12_PollEvent
+#define SDL_EventState SDL12_EventState
+#define SDL_JoystickOpen SDL12_JoystickOpen
+#define SDL_OpenAudio SDL12_OpenAudio
+#define SDL_PauseAudio SDL12_PauseAudio
+#define SDL_CloseAudio SDL12_CloseAudio
+
+#define SDL_SRCCOLORKEY SDL12_SRCCOLORKEY
+#undef SDL_RLEACCEL
+#define SDL_RLEACCEL SDL12_RLEACCEL
+#define SDL_FULLSCREEN SDL12_FULLSCREEN
+#define SDL_RELEASED 0
+#define SDL_PRESSED 1
+#undef SDL_IGNORE
+#define SDL_IGNORE 0
+#undef SDL_DISABLE
+#define SDL_DISABLE 0
+
+#define SDL_NOEVENT SDL12_NOEVENT
+#define SDL_ACTIVEEVENT SDL12_ACTIVEEVENT
+#define SDL_KEYDOWN SDL12_KEYDOWN
+#define SDL_KEYUP SDL12_KEYUP
+#define SDL_MOUSEMOTION SDL12_MOUSEMOTION
+#define SDL_MOUSEBUTTONDOWN SDL12_MOUSEBUTTONDOWN
+#define SDL_MOUSEBUTTONUP SDL12_MOUSEBUTTONUP
+#define SDL_JOYAXISMOTION SDL12_JOYAXISMOTION
+#define SDL_JOYBALLMOTION SDL12_JOYBALLMOTION
+#define SDL_JOYHATMOTION SDL12_JOYHATMOTION
+#define SDL_JOYBUTTONDOWN SDL12_JOYBUTTONDOWN
+#define SDL_JOYBUTTONUP SDL12_JOYBUTTONUP
+#define SDL_QUIT SDL12_QUIT
+#define SDL_SYSWMEVENT SDL12_SYSWMEVENT
+#define SDL_VIDEORESIZE SDL12_VIDEORESIZE
+#define SDL_VIDEOEXPOSE SDL12_VIDEOEXPOSE
+#define SDL_USEREVENT SDL12_USEREVENT
+#define SDL_NUMEVENTS SDL12_NUMEVENTS
+
+// The keys the game and its tools name; letters are their ASCII codes.
+#define SDLK_CLEAR SDL12K_CLEAR
+#define SDLK_RETURN SDL12K_RETURN
+#define SDLK_ESCAPE SDL12K_ESCAPE
+#define SDLK_SPACE SDL12K_SPACE
+#define SDLK_PLUS SDL12K_PLUS
+#define SDLK_MINUS SDL12K_MINUS
+#define SDLK_EQUALS SDL12K_EQUALS
+#define SDLK_KP_MINUS SDL12K_KP_MINUS
+#define SDLK_KP_PLUS SDL12K_KP_PLUS
+#define SDLK_UP SDL12K_UP
+#define SDLK_DOWN SDL12K_DOWN
+#define SDLK_RIGHT SDL12K_RIGHT
+#define SDLK_LEFT SDL12K_LEFT
+#define SDLK_a 'a'
+#define SDLK_d 'd'
+#define SDLK_e 'e'
+#define SDLK_q 'q'
+#define SDLK_s 's'
+#define SDLK_w 'w'
+#define SDLK_x 'x'
+#define SDLK_z 'z'

@@ -1,0 +1,123 @@
+// SDL 1.2's screen on SDL2: a 320x240 RGB565 surface shown in a window, and 1.2's
+// rectangle, palette and colour-key calls; in a browser each update waits for the display.
+#include <SDL2/SDL.h>
+
+#include "sdl12_types.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+// Shows nothing itself: the page's canvas already holds the picture. It hands
+// control back to the browser until the display's next frame, so the game is
+// paced by requestAnimationFrame like any web page, and tells the page.
+EM_JS(void, watchpost_wait_for_display, (), {
+    Asyncify.handleSleep(function(wakeUp) {
+        requestAnimationFrame(function() {
+            if (Module.onFrameShown) Module.onFrameShown();
+            wakeUp();
+        });
+    });
+});
+
+EM_JS(void, watchpost_screen_ready, (), {
+    if (Module.onScreenReady) Module.onScreenReady();
+});
+#endif
+
+namespace {
+
+SDL_Window *window = nullptr;
+SDL_Surface *screen = nullptr;
+// In a browser (not under node with the dummy driver) updates wait for the display.
+bool paced = false;
+
+SDL_Rect toSdl2(const SDL12_Rect &r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+
+// 1.2 writes the clipped rectangle back into the caller's 16-bit one.
+void writeBack(const SDL_Rect &from, SDL12_Rect *to) {
+    to->x = static_cast<Sint16>(from.x);
+    to->y = static_cast<Sint16>(from.y);
+    to->w = static_cast<Uint16>(from.w);
+    to->h = static_cast<Uint16>(from.h);
+}
+
+} // namespace
+
+extern "C" SDL_Surface *SDL12_SetVideoMode(int width, int height, int bpp, Uint32 flags) {
+    if (bpp != 16) {
+        SDL_SetError("only 16-bit screens are made here");
+        return nullptr;
+    }
+    Uint32 windowFlags = (flags & SDL12_FULLSCREEN) ? SDL_WINDOW_FULLSCREEN : 0;
+    window = SDL_CreateWindow("Watchpost", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, windowFlags);
+    if (window == nullptr) return nullptr;
+    // 1.2's 16-bit screen is RGB565, and the game's pictures are converted to it.
+    screen = SDL_CreateRGBSurface(0, width, height, 16, 0xF800, 0x07E0, 0x001F, 0);
+    if (screen == nullptr) return nullptr;
+    const char *driver = SDL_GetCurrentVideoDriver();
+    paced = driver != nullptr && SDL_strcmp(driver, "emscripten") == 0;
+#ifdef __EMSCRIPTEN__
+    if (paced) watchpost_screen_ready();
+#endif
+    return screen;
+}
+
+extern "C" void SDL12_UpdateRect(SDL_Surface *surface, Sint32 x, Sint32 y, Uint32 w, Uint32 h) {
+    if (surface != screen || window == nullptr) return;
+    SDL_Surface *shown = SDL_GetWindowSurface(window);
+    if (shown == nullptr) return;
+    // 1.2: all zeros means the whole screen.
+    SDL_Rect area = {x, y, static_cast<int>(w), static_cast<int>(h)};
+    if (x == 0 && y == 0 && w == 0 && h == 0) area = SDL_Rect{0, 0, screen->w, screen->h};
+    SDL_Rect to = area;
+    SDL_BlitSurface(screen, &area, shown, &to);
+    SDL_UpdateWindowSurface(window);
+#ifdef __EMSCRIPTEN__
+    if (paced) watchpost_wait_for_display();
+#endif
+}
+
+extern "C" void SDL12_WM_SetCaption(const char *title, const char *) {
+    if (window != nullptr) SDL_SetWindowTitle(window, title);
+}
+
+// The page has its own icon.
+extern "C" void SDL12_WM_SetIcon(SDL_Surface *, Uint8 *) {}
+
+// 1.2's palettes have no alpha: every colour set is opaque. 1 on success, as 1.2.
+extern "C" int SDL12_SetColors(SDL_Surface *surface, SDL_Color *colors, int first, int count) {
+    if (surface == nullptr || surface->format->palette == nullptr || count < 0) return 0;
+    for (int i = 0; i < count; i++) {
+        SDL_Color c = colors[i];
+        c.a = SDL_ALPHA_OPAQUE;
+        if (SDL_SetPaletteColors(surface->format->palette, &c, first + i, 1) < 0) return 0;
+    }
+    return 1;
+}
+
+extern "C" int SDL12_SetColorKey(SDL_Surface *surface, Uint32 flag, Uint32 key) {
+    int result = SDL_SetColorKey(surface, (flag & SDL12_SRCCOLORKEY) ? SDL_TRUE : SDL_FALSE, key);
+    if (result == 0 && (flag & SDL12_RLEACCEL)) SDL_SetSurfaceRLE(surface, 1);
+    return result;
+}
+
+extern "C" int SDL12_FillRect(SDL_Surface *surface, SDL12_Rect *rect, Uint32 colour) {
+    if (rect == nullptr) return SDL_FillRect(surface, nullptr, colour);
+    SDL_Rect r = toSdl2(*rect);
+    // 1.2 clips the rectangle to the surface and writes it back.
+    SDL_Rect clipped;
+    if (!SDL_IntersectRect(&r, &surface->clip_rect, &clipped)) clipped = SDL_Rect{r.x, r.y, 0, 0};
+    int result = SDL_FillRect(surface, &clipped, colour);
+    writeBack(clipped, rect);
+    return result;
+}
+
+extern "C" int SDL12_BlitSurface(SDL_Surface *source, SDL12_Rect *sourceRect, SDL_Surface *dest, SDL12_Rect *destRect) {
+    SDL_Rect from = {0, 0, 0, 0};
+    SDL_Rect to = {0, 0, 0, 0}; // without a rectangle: the top left corner
+    if (sourceRect != nullptr) from = toSdl2(*sourceRect);
+    if (destRect != nullptr) to = toSdl2(*destRect);
+    int result = SDL_UpperBlit(source, sourceRect ? &from : nullptr, dest, &to);
+    if (destRect != nullptr) writeBack(to, destRect);
+    return result;
+}
