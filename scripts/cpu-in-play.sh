@@ -4,7 +4,8 @@
 # started with a key at the title, then left alone (zoom 100x, the crosshair
 # still) for SECONDS (20 unless given); the CPU time the process used over
 # that span (user + system, /proc/PID/stat) against the wall-clock span, and
-# the frames per second of that game from its journal.
+# the frames per second of that game from its journal. A third run shows the
+# frame cap alone, with sdl12-compat's presents out of step with the display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 span=${1:-20}
@@ -58,7 +59,7 @@ measure() {
   pid=""
   local fps
   # The runner's summary: "summary: games G, game time S s, frames N, ..."
-  fps=$(build/watchpost-replay "$work/$label.wpj" 2>/dev/null |
+  fps=$(cd build && ./watchpost-replay "$work/$label.wpj" --lines /dev/null 2>/dev/null |
     sed -n 's/^summary: .*game time \([0-9.]*\) s, frames \([0-9]*\),.*/\2 \1/p' | awk '{ printf "%.0f", $1 / $2 }')
   awk -v c=$((c1 - c0)) -v hz="$hz" -v t0="$t0" -v t1="$t1" -v label="$label" -v fps="$fps" \
     'BEGIN { printf "%s: %.1f %% of a core over %.1f s, %s frames a second\n", label, 100 * c / hz / (t1 - t0), t1 - t0, fps }'
@@ -66,3 +67,5 @@ measure() {
 
 measure "without --pace"
 measure "with --pace" --pace
+# The frame cap alone, where presents do not wait for the display.
+SDL12COMPAT_SYNC_TO_VBLANK=0 measure "with --pace, SDL12COMPAT_SYNC_TO_VBLANK=0" --pace
