@@ -39,5 +39,6 @@ if [ -z "${SDL_AUDIODRIVER:-}" ] && [ ! -e /dev/snd ] \
   echo "No sound device found: playing without sound."
   export SDL_AUDIODRIVER=dummy
 fi
-# A crisp 960x720 window instead of a tiny 320x240 one.
-exec ./watchpost --scale 3 "$@"
+# A crisp 960x720 window instead of a tiny 320x240 one; a desktop pad's
+# D-pad, sticks and buttons as the handheld's, and a CPU that stays cool.
+exec ./watchpost --scale 3 --desktop "$@"

@@ -106,6 +106,10 @@ void showTitleScreen() {
             }
             case SDL_QUIT:
                 exit(0);
+            case SDL_VIDEOEXPOSE:
+                // A desktop window was covered: the unchanged screen again.
+                presentScreen(0);
+                break;
             default:
                 break; // presses and everything else
             }

@@ -10,12 +10,18 @@
 #include <unistd.h>
 
 const char *const commandLineHelp =
-    "usage: watchpost [--fullscreen] [--scale N] [--record FILE | --replay FILE] [--lines FILE] [--frame-crcs FILE]\n"
+    "usage: watchpost [--fullscreen] [--scale N] [--desktop] [--pad] [--pace] [--record FILE | --replay FILE] [--lines FILE] [--frame-crcs FILE]\n"
+    "       watchpost --pad-buttons\n"
     "\n"
     "Watchpost: guard the VIPs crossing the city below, and shoot the threats under the crosshair.\n"
     "\n"
     "  --fullscreen       play full screen\n"
     "  --scale N          a window N times the 320x240 screen (1 to 8), pixels kept sharp\n"
+    "  --desktop          --pad and --pace, as the desktop launchers start the game\n"
+    "  --pad              a desktop gamepad's D-pad, sticks and buttons act as the handheld's\n"
+    "                     (mapping: $XDG_CONFIG_HOME/watchpost/pad.conf or $WATCHPOST_PAD_MAP)\n"
+    "  --pace             at most 100 frames a second, in step with the display: a cooler CPU\n"
+    "  --pad-buttons      print what the gamepad's buttons, hats and axes do, to write a mapping\n"
     "  --record FILE      write every input of the session to the journal FILE\n"
     "  --replay FILE      play the journal FILE back in the window, as it was played\n"
     "  --lines FILE       write a line about the game to FILE for every game second\n"
@@ -51,6 +57,13 @@ bool parseCommandLine(int argc, char **argv, CommandLine *line, char *problem, i
             line->fullscreen = true;
             continue;
         }
+        bool *flag = nullptr;
+        if (strcmp(option, "--pad") == 0) flag = &line->pad;
+        if (strcmp(option, "--pace") == 0) flag = &line->pace;
+        if (strcmp(option, "--pad-buttons") == 0) flag = &line->padButtons;
+        if (strcmp(option, "--desktop") == 0) line->pad = line->pace = true;
+        if (flag != nullptr) *flag = true;
+        if (flag != nullptr || strcmp(option, "--desktop") == 0) continue;
         const char **path = nullptr;
         if (strcmp(option, "--record") == 0) path = &line->recordPath;
         if (strcmp(option, "--replay") == 0) path = &line->replayPath;

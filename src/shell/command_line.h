@@ -8,6 +8,9 @@ struct CommandLine {
     const char *crcsPath = nullptr;   // --frame-crcs FILE
     bool fullscreen = false;          // --fullscreen
     int scale = 0;                    // --scale N, 0 when not given
+    bool pad = false;                 // --pad (or --desktop): translate a desktop gamepad
+    bool pace = false;                // --pace (or --desktop): frames paced, presents in step with the display
+    bool padButtons = false;          // --pad-buttons
     bool help = false;                // --help, -h
     bool version = false;             // --version
 };

@@ -10,13 +10,16 @@
 
 #include "play/controls.h"
 #include "play/frame.h"
+#include "play/pad_translate.h"
 #include "shell/assets.h"
 #include "shell/command_line.h"
 #include "shell/exit_menu.h"
+#include "shell/frame_pace.h"
 #include "shell/game_over.h"
 #include "shell/game_state.h"
 #include "shell/journal.h"
 #include "shell/mixer.h"
+#include "shell/pad_buttons.h"
 #include "shell/run_report.h"
 #include "shell/unused_events.h"
 
@@ -65,6 +68,7 @@ int gameMain(int argc, char **argv) {
         printf("watchpost %s\n", WATCHPOST_VERSION);
         return 0;
     }
+    if (line.padButtons) return showPadButtons();
     if (line.fullscreen) videoFlags = SDL_FULLSCREEN;
     if (line.scale > 0) {
         // sdl12-compat reads these when the window is made.
@@ -72,6 +76,12 @@ int gameMain(int argc, char **argv) {
         snprintf(scale, sizeof scale, "%d", line.scale);
         setenv("SDL12COMPAT_WINDOW_SCALING", scale, 1);
         setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+    }
+    // Read before the game enters its data folder: the file is the player's.
+    PadMapping padMapping;
+    if (line.pad && !loadPadMapping(&padMapping, problem, sizeof problem)) {
+        fprintf(stderr, "watchpost: %s\n", problem);
+        exit(1);
     }
     const char *recordPath = absolutePath(line.recordPath);
     const char *replayPath = absolutePath(line.replayPath);
@@ -91,6 +101,9 @@ int gameMain(int argc, char **argv) {
         fprintf(stderr, "watchpost: %s\n", error);
         exit(1);
     }
+    // A replayed journal already holds the handheld's codes the controls
+    // took. Under the recorder: a journal holds the translated codes.
+    if (line.pad && replayPath == nullptr) startPadTranslation(padMapping);
     if (recordPath != nullptr) {
         JournalOrigin live = {JournalLive, 0, 0};
         if (!startRecording(recordPath, live, error, sizeof error)) {
@@ -101,6 +114,8 @@ int gameMain(int argc, char **argv) {
     if (linesPath != nullptr || crcsPath != nullptr) {
         startRunReport(linesPath ? openReportFile(linesPath) : nullptr, crcsPath ? openReportFile(crcsPath) : nullptr, false);
     }
+    // Over the recorder: the pace reads no input the journal would hold.
+    if (line.pace) startFramePace();
     return runGame();
 }
 
@@ -111,6 +126,7 @@ int runGame() {
     }
     atexit(exitToMenu);
     ignoreUnusedEvents();
+    enablePadEvents();
     SDL_JoystickOpen(0); // without a joystick the keyboard plays
     puts("If you can read this then your Serial Cable is working!");
     fflush(stdout);

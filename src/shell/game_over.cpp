@@ -86,6 +86,10 @@ void showGameOver(GameOverReason reason) {
                 break;
             case SDL_QUIT:
                 exit(0);
+            case SDL_VIDEOEXPOSE:
+                // A desktop window was covered: the unchanged verdict again.
+                presentScreen(0);
+                break;
             default:
                 break; // presses and everything else
             }

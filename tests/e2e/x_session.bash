@@ -34,16 +34,18 @@ xs_start_x() {
   export DISPLAY=":$display"
 }
 
-# Starts the game with the menu stub logging to $1; sets XS_GAME_PID and XS_WINDOW.
+# Starts the game with the menu stub logging to $1 and the options that follow;
+# sets XS_GAME_PID and XS_WINDOW.
 xs_start_game() {
   local menu_log=$1
+  shift
   (
     export SDL_AUDIODRIVER=dummy WATCHPOST_MENU_LOG="$menu_log"
     export SDL12COMPAT_WINDOW_SCALING=1 SDL12COMPAT_SCALE_METHOD=nearest
     # The X libraries keep allocations for the life of the process.
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     unset SDL_VIDEODRIVER
-    exec "$game"
+    exec "$game" "$@"
   ) >"$work/game.out" 2>"$work/game.err" &
   XS_GAME_PID=$!
   XS_WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Watchpost$' 2>/dev/null | head -n 1)

@@ -1,0 +1,123 @@
+// watchpost --pad-buttons: prints what a gamepad's buttons, hats and sticks do, to write a mapping by.
+#include "shell/pad_buttons.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+
+namespace {
+
+const char *hatDirection(int value) {
+    switch (value) {
+    case SDL_HAT_UP: return "up";
+    case SDL_HAT_LEFTUP: return "up-left";
+    case SDL_HAT_LEFT: return "left";
+    case SDL_HAT_LEFTDOWN: return "down-left";
+    case SDL_HAT_DOWN: return "down";
+    case SDL_HAT_RIGHTDOWN: return "down-right";
+    case SDL_HAT_RIGHT: return "right";
+    case SDL_HAT_RIGHTUP: return "up-right";
+    default: return "centre";
+    }
+}
+
+bool stickAxis(const PadMapping &m, int axis) {
+    for (const auto &axes : m.stickAxes)
+        if (axes[0] == axis || axes[1] == axis) return true;
+    return false;
+}
+
+// An axis is reported in eighths of its travel, so a stick at rest or held
+// still prints nothing.
+int axisStep(int value) { return (value + 32768) / 8192; }
+
+} // namespace
+
+void describePadChange(PadPart part, int index, int value, const PadMapping &m, char *line, int size) {
+    std::string does;
+    switch (part) {
+    case PadButton:
+        does = index < padButtonSlots ? padActionName(m.buttons[index]) : "none";
+        snprintf(line, static_cast<size_t>(size), "button %d %s: %s", index, value ? "down" : "up", does.c_str());
+        return;
+    case PadHat:
+        does = index < padHatSlots && m.hatPans[index] ? "pan" : "none";
+        snprintf(line, static_cast<size_t>(size), "hat %d %s: %s", index, hatDirection(value), does.c_str());
+        return;
+    case PadAxis: {
+        does = stickAxis(m, index) ? "stick, pans" : "none";
+        int distance = value < 0 ? -value : value;
+        const char *zone = distance > m.pressAt ? "points" : distance < m.releaseAt ? "rests" : "between";
+        snprintf(line, static_cast<size_t>(size), "axis %d %d (%s): %s", index, value, zone, does.c_str());
+        return;
+    }
+    }
+}
+
+int showPadButtons() {
+    PadMapping mapping;
+    char problem[512];
+    if (!loadPadMapping(&mapping, problem, sizeof problem)) {
+        fprintf(stderr, "watchpost: %s\n", problem);
+        return 1;
+    }
+    if (SDL_Init(SDL_INIT_JOYSTICK) < 0) {
+        fprintf(stderr, "watchpost: cannot look for gamepads: %s\n", SDL_GetError());
+        return 1;
+    }
+    if (SDL_NumJoysticks() < 1) {
+        fprintf(stderr, "watchpost: no gamepad found: plug one in and try again\n");
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Joystick *pad = SDL_JoystickOpen(0);
+    if (pad == nullptr) {
+        fprintf(stderr, "watchpost: cannot open the gamepad: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    int buttons = SDL_JoystickNumButtons(pad);
+    int hats = SDL_JoystickNumHats(pad);
+    int axes = SDL_JoystickNumAxes(pad);
+    printf("%s: %d buttons, %d hats, %d axes\n", SDL_JoystickName(0), buttons, hats, axes);
+    printf("mapping: %s (built-in layout if there is no such file)\n", padMappingPath().c_str());
+    printf("Press the buttons, move the hats and sticks; Ctrl-C ends.\n");
+    fflush(stdout);
+
+    std::vector<int> buttonWas(static_cast<size_t>(buttons), 0);
+    std::vector<int> hatWas(static_cast<size_t>(hats), SDL_HAT_CENTERED);
+    std::vector<int> axisWas(static_cast<size_t>(axes), -1);
+    char line[160];
+    for (;;) {
+        SDL_JoystickUpdate();
+        for (int i = 0; i < buttons; i++) {
+            int now = SDL_JoystickGetButton(pad, i);
+            if (now == buttonWas[i]) continue;
+            buttonWas[i] = now;
+            describePadChange(PadButton, i, now, mapping, line, sizeof line);
+            puts(line);
+        }
+        for (int i = 0; i < hats; i++) {
+            int now = SDL_JoystickGetHat(pad, i);
+            if (now == hatWas[i]) continue;
+            hatWas[i] = now;
+            describePadChange(PadHat, i, now, mapping, line, sizeof line);
+            puts(line);
+        }
+        for (int i = 0; i < axes; i++) {
+            int now = SDL_JoystickGetAxis(pad, i);
+            int step = axisStep(now);
+            if (step == axisWas[i]) continue;
+            axisWas[i] = step;
+            // Every axis is printed once at the start, where it rests: a
+            // trigger resting at one end is told from a stick.
+            describePadChange(PadAxis, i, now, mapping, line, sizeof line);
+            puts(line);
+        }
+        fflush(stdout);
+        SDL_Delay(10);
+    }
+}
