@@ -146,3 +146,6 @@ extern "C" SDL_Joystick *SDL12_JoystickOpen(int index) {
     }
     return SDL_JoystickOpen(index);
 }
+
+// 1.2 names a pad by its index, SDL2 by the opened pad or the index's own call.
+extern "C" const char *SDL12_JoystickName(int index) { return SDL_JoystickNameForIndex(index); }

@@ -149,6 +149,7 @@ void SDL12_CloseAudio(void);
 int SDL12_PollEvent(SDL12_Event *event);
 Uint8 SDL12_EventState(Uint8 type, int state);
 SDL_Joystick *SDL12_JoystickOpen(int index);
+const char *SDL12_JoystickName(int index);
 #ifdef __cplusplus
 }
 #endif

@@ -5,6 +5,7 @@
 
 #include <SDL2/SDL_audio.h>
 #include <SDL2/SDL_error.h>
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_mouse.h>
 #include <SDL2/SDL_rwops.h>
 #include <SDL2/SDL_stdinc.h>
@@ -26,6 +27,9 @@
 #define SDL_Rect SDL12_Rect
 #define SDL_Event SDL12_Event
 #define SDL_keysym SDL12_keysym
+#define SDL_JoyButtonEvent SDL12_JoyButtonEvent
+#define SDL_JoyHatEvent SDL12_JoyHatEvent
+#define SDL_JoyAxisEvent SDL12_JoyAxisEvent
 #define SDLKey SDL12Key
 #define SDLMod SDL12Mod
 
@@ -42,6 +46,7 @@
 #define SDL_PollEvent SDL12_PollEvent
 #define SDL_EventState SDL12_EventState
 #define SDL_JoystickOpen SDL12_JoystickOpen
+#define SDL_JoystickName SDL12_JoystickName
 #define SDL_OpenAudio SDL12_OpenAudio
 #define SDL_PauseAudio SDL12_PauseAudio
 #define SDL_CloseAudio SDL12_CloseAudio
@@ -56,6 +61,8 @@
 #define SDL_IGNORE 0
 #undef SDL_DISABLE
 #define SDL_DISABLE 0
+#undef SDL_ENABLE
+#define SDL_ENABLE 1
 
 #define SDL_NOEVENT SDL12_NOEVENT
 #define SDL_ACTIVEEVENT SDL12_ACTIVEEVENT
