@@ -4,6 +4,7 @@
 #include "play/controls.h"
 #include "play_world.h"
 #include "test_support.h"
+#include "sim/rules.h"
 
 namespace {
 
@@ -116,12 +117,12 @@ TEST_F(ControlsTest, EveryCodeOfTheTableDoesItsActionOnPressAndRelease) {
             break;
         case ZoomsOut:
             expected.inputFlags = ZoomOutHeld;
-            expected.targetZoom = 1.0f + 0.3f;
+            expected.targetZoom = 1.0f + ZoomStep;
             expected.zoom = 1.25f;
             expected.soundRequests = 1u << ZoomOut;
             break;
         case Shoots:
-            expected.shotCooldown = 3000;
+            expected.shotCooldown = ShotCooldownMs;
             expected.swayClock = 2048;
             expected.soundRequests = 1u << Shot;
             expected.kind0 = MissMarker;
@@ -195,7 +196,7 @@ TEST_F(ControlsTest, ShootControlHeldPastTheCooldownFiresAgainOnRelease) {
     EXPECT_EQ(game.agents[0].kind, Free);
     EXPECT_EQ(game.agents[1].kind, HitMarker);
     EXPECT_EQ(game.soundRequests, 1u << Shot);
-    EXPECT_EQ(game.shotCooldown, 3000);
+    EXPECT_EQ(game.shotCooldown, ShotCooldownMs);
     EXPECT_EQ(game.swayClock, 2 * 2048);
 }
 

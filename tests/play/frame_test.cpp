@@ -8,6 +8,7 @@
 #include "play/frame.h"
 #include "play_world.h"
 #include "test_support.h"
+#include "sim/rules.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(FrameTest, CooldownLosesTenMillisecondsPerTickNotTheCarriedRemainder) {
 TEST_F(FrameTest, CooldownLastsThreeSecondsOfGameTimeAtAnyFrameRate) {
     for (uint32_t frameMs : {2u, 7u, 45u}) {
         resetWorld();
-        game.shotCooldown = 3000;
+        game.shotCooldown = ShotCooldownMs;
         uint32_t t = 100000;
         while (game.shotCooldown > 0 && t < 110000) {
             t += frameMs;
@@ -104,8 +105,8 @@ TEST_F(FrameTest, CooldownLastsThreeSecondsOfGameTimeAtAnyFrameRate) {
             runFrame();
         }
         // It runs out in the frame whose ticks bring the game time to 3000 ms.
-        EXPECT_GE(game.simClock - 100000, 3000) << frameMs << " ms frames";
-        EXPECT_LT(game.simClock - 100000, 3000 + static_cast<int32_t>(frameMs) + 10) << frameMs << " ms frames";
+        EXPECT_GE(game.simClock - 100000, ShotCooldownMs) << frameMs << " ms frames";
+        EXPECT_LT(game.simClock - 100000, ShotCooldownMs + static_cast<int32_t>(frameMs) + TickMs) << frameMs << " ms frames";
     }
 }
 
@@ -120,7 +121,7 @@ TEST_F(FrameTest, ClockBehindSimClockRunsNoTicks) {
 }
 
 // Slot 2 holds a threat one city pixel from the VIP it hunts; its first step
-// catches the VIP and shows the verdict. Zoomed in, drawing an agent under
+// catches the VIP and records the verdict. Zoomed in, drawing an agent under
 // the crosshair makes it the profiled one, the last drawn winning: markers
 // there in slots 1 and 3 tell which slots were drawn.
 TEST_F(FrameTest, GameEndedBySlotTwoStopsTheFrameThere) {
@@ -141,10 +142,10 @@ TEST_F(FrameTest, GameEndedBySlotTwoStopsTheFrameThere) {
     game.vipCount = 1;
     game.profiledAgent = &game.agents[5];
     setFakeTicks(100030);
-    dismissNextGameOver();
     runFrame();
 
     EXPECT_EQ(game.gameRunning, 0);
+    EXPECT_EQ(game.verdict, VipKilled);
     EXPECT_EQ(game.score, -10000);
     EXPECT_EQ(game.agents[2].kind, Free);
     EXPECT_EQ(game.agents[4].kind, Free);
@@ -288,7 +289,7 @@ TEST_F(SpawnScheduleTest, IntervalReachesTheFloorAfterFiveThousandDecrements) {
     game.nextVipSpawn = 1e9f;
     game.nextThreatSpawn = 1e9f;
     for (int32_t g = 0; g < 200000; g += 10) tickAt(g);
-    EXPECT_EQ(game.threatSpawnInterval, 3000.0f);
+    EXPECT_EQ(game.threatSpawnInterval, ThreatIntervalFloorMs);
     game.threatSpawnInterval = 8000.0f;
     for (int32_t g = 0; g < 199960; g += 10) tickAt(g);
     EXPECT_EQ(game.threatSpawnInterval, 3001.0f);
