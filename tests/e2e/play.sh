@@ -25,15 +25,9 @@ trap 'exit 130' INT TERM
 failures=0
 
 say() { xs_say "$@"; }
-die() {
-  echo "e2e: FAIL: $*" >&2
-  [ -f "$work/game.err" ] && { echo "--- game stderr:" >&2; tail -n 30 "$work/game.err" >&2; }
-  exit 1
-}
+die() { xs_die "$@"; }
 
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || die "$tool is missing (scripts/install-deps.sh installs it)"
-done
+xs_need_tools
 [ -x "$checks" ] || die "no $checks (built with the tests)"
 
 # Runs one check of e2e-play-checks; its GoogleTest report goes to the log
