@@ -384,7 +384,9 @@ TEST_F(ThreatTest, CatchesOnlyWhileRunningStraightAtItsVip) {
         EXPECT_EQ(game.threatCount, c.caught ? 0 : 1) << c.name;
         EXPECT_EQ(game.gameRunning, c.caught ? 0 : 1) << c.name;
         EXPECT_EQ(game.verdict, c.caught ? VipKilled : NoVerdict) << c.name;
-        if (c.caught) EXPECT_EQ(threat.x, c.threatX) << "no move after the catch";
+        if (c.caught) {
+            EXPECT_EQ(threat.x, c.threatX) << "no move after the catch";
+        }
     }
 }
 
