@@ -31,13 +31,14 @@ xs_need_tools
 [ -x "$checks" ] || die "no $checks (built with the tests)"
 
 # Runs one check of e2e-play-checks; its GoogleTest report goes to the log
-# unless `quiet` is given. A failed check counts.
+# unless `quiet` is given. A failed check counts. Started in the X session,
+# SDL keeps allocations of the desktop's libraries for the life of the process.
 check() { # test [quiet]
   if [ "${2:-}" = quiet ]; then
-    "$checks" --gtest_filter="$1" >/dev/null 2>&1
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$checks" --gtest_filter="$1" >/dev/null 2>&1
     return
   fi
-  if ! "$checks" --gtest_filter="$1" --gtest_brief=1; then
+  if ! ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$checks" --gtest_filter="$1" --gtest_brief=1; then
     failures=$((failures + 1))
     return 1
   fi

@@ -7,8 +7,9 @@
 
 #include "play/frame.h"
 #include "play_world.h"
-#include "test_support.h"
+#include "shell/game_over.h"
 #include "sim/rules.h"
+#include "test_support.h"
 
 namespace {
 
@@ -160,7 +161,11 @@ TEST_F(FrameTest, GameEndedBySlotTwoStopsTheFrameThere) {
     EXPECT_EQ(game.simClock, 100000);
     EXPECT_EQ(game.swayClock, 0);
     EXPECT_EQ(game.frameCount, 1);
-    // The verdict is on the screen and the HUD's crosshair was not drawn over it.
+    // Nor was the HUD: the crosshair's row still shows the city.
+    EXPECT_EQ(screenPixel(299, 120), cityColour);
+    // The main loop shows the verdict next, over the whole screen.
+    dismissNextVerdict();
+    EXPECT_TRUE(showPendingVerdict());
     EXPECT_EQ(screenPixel(24, 9), rgb565(0, 127, 0));
     EXPECT_EQ(screenPixel(299, 120), rgb565(0, 63, 0));
     EXPECT_EQ(screenPixel(160, 215), rgb565(0, 63, 0));
