@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "../tests/sim/city_map.h"
+#include "city_map.h"
 #include "shell/game_state.h"
 #include "sim/agents.h"
 #include "sim/nav_graph.h"

@@ -65,15 +65,15 @@ void drawMap(const uint8_t *data, size_t size) {
         int y = (data[at + 3] | data[at + 4] << 8) % 600;
         switch (op) {
         case 0: put(x, y, static_cast<Uint8>(p)); break;
-        case 1: fill(x, y, 8 * p + 1, 1, 1); break;
-        case 2: fill(x, y, 1, 8 * p + 1, 1); break;
-        case 3: fill(x, y, 4 * p + 1, 4 * p + 1, 0); break;
-        case 4: put(x, y, 4); break;
+        case 1: fill(x, y, 8 * p + 1, 1, MapWall); break;
+        case 2: fill(x, y, 1, 8 * p + 1, MapWall); break;
+        case 3: fill(x, y, 4 * p + 1, 4 * p + 1, MapOpen); break;
+        case 4: put(x, y, MapWaypoint); break;
         case 5: put(x, y, p % 3 == 0 ? 2 : p % 3 == 1 ? 3 : 5); break;
-        case 6: fill(x, y, p + 1, p + 1, 1); break;
+        case 6: fill(x, y, p + 1, p + 1, MapWall); break;
         default:
-            put(x, y, 4);
-            put(x + p + 1, y, 4);
+            put(x, y, MapWaypoint);
+            put(x + p + 1, y, MapWaypoint);
             break;
         }
     }
@@ -106,9 +106,8 @@ void checkAgents() {
     }
 }
 
-// Ticks as the frame driver runs them, one tick per frame. The game-over
-// screen a caught VIP opens finds a release queued and a clock that has
-// leapt past its half second, so it returns at once.
+// Ticks as the frame driver runs them, one tick per frame. A caught VIP
+// ends the game with its verdict recorded; the next tick starts another.
 void play() {
     game.agents = agents;
     game.agentCapacity = Slots;
@@ -117,16 +116,9 @@ void play() {
     for (int t = 0; t < 6; t++) spawnAgent(Threat);
     game.nextVipSpawn = 0;
     game.nextThreatSpawn = 0;
-    SDL_Event release = {};
-    release.type = SDL_KEYUP;
-    release.key.keysym.sym = SDLK_a;
     for (int tick = 0; tick < Ticks; tick++) {
         if (!game.gameRunning) startNewGame();
-        SDL_PushEvent(&release);
         for (int slot = 0; slot < Slots && game.gameRunning; slot++) stepAgent(&agents[slot]);
-        SDL_Event drained;
-        while (SDL_PollEvent(&drained)) {
-        }
         if (!game.gameRunning) continue;
         runSpawnSchedule();
         game.simClock = static_cast<int32_t>(static_cast<uint32_t>(game.simClock) + 10u);

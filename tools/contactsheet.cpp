@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "sim/nav_graph.h"
+
 namespace {
 
 constexpr int SheetWidth = 800;
@@ -139,13 +141,13 @@ int main(int argc, char **argv) {
     for (int y = 0; y < 240; y++)
         for (int x = 0; x < 320; x++) {
             Uint8 v = aimap.index[static_cast<size_t>(y * 5 / 2) * aimap.w + x * 5 / 2];
-            sheet.put(ax + x, bottomTop + y, v == 1 ? 0x404450 : 0xD8D4C8);
+            sheet.put(ax + x, bottomTop + y, v == MapWall ? 0x404450 : 0xD8D4C8);
         }
     for (int y = 0; y < aimap.h; y++)
         for (int x = 0; x < aimap.w; x++) {
             Uint8 v = aimap.index[static_cast<size_t>(y) * aimap.w + x];
-            if (v < 2 || v > 5) continue;
-            Uint32 c = v == 2 ? 0xE00000 : v == 3 ? 0x0040FF : v == 4 ? 0xFFA000 : 0x00A000;
+            if (v < MapThreatSpawn || v > MapPedestrianSpawn) continue;
+            Uint32 c = v == MapThreatSpawn ? 0xE00000 : v == MapVipPoint ? 0x0040FF : v == MapWaypoint ? 0xFFA000 : 0x00A000;
             for (int j = -1; j <= 1; j++)
                 for (int i = -1; i <= 1; i++) sheet.put(ax + x * 2 / 5 + i, bottomTop + y * 2 / 5 + j, c);
         }

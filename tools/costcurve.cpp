@@ -19,6 +19,7 @@
 #include "play/camera.h"
 #include "play/frame.h"
 #include "shell/assets.h"
+#include "shell/game_over.h"
 #include "shell/game_state.h"
 #include "sim/steering.h"
 #include "view/agent_draw.h"
@@ -114,8 +115,10 @@ int main(int argc, char **argv) {
             for (int i = 0; i < game.agentCapacity; i++) {
                 stepAgent(&game.agents[i]);
                 if (!game.gameRunning) {
-                    // A catch: the verdict has been shown; the game goes on
-                    // as if nobody had looked, on the clock it had.
+                    // A catch: the verdict is shown at once, as the main
+                    // loop would; the game goes on as if nobody had looked,
+                    // on the clock it had.
+                    showPendingVerdict();
                     catches++;
                     game.gameRunning = 1;
                     clockNow = frameNow;

@@ -46,8 +46,8 @@ int main(int argc, char **argv) {
         for (int y = 0; y < map->h && y < 600; y++) {
             for (int x = 0; x < map->w && x < 800; x++) {
                 Uint8 value = static_cast<const Uint8 *>(map->pixels)[y * map->pitch + x];
-                waypoints += value == 4;
-                spawnPoints += value == 2 || value == 3 || value == 5;
+                waypoints += value == MapWaypoint;
+                spawnPoints += value == MapThreatSpawn || value == MapVipPoint || value == MapPedestrianSpawn;
             }
         }
         SDL_UnlockSurface(map);

@@ -7,6 +7,7 @@
 #include "shell/game_state.h"
 #include "shell/mixer.h"
 #include "shell/saturate.h"
+#include "sim/rules.h"
 
 namespace {
 
@@ -25,8 +26,10 @@ float sway(double a, double b, double c, double t, bool doubleMiddle) {
 } // namespace
 
 void updateCameraView() {
-    game.viewOffsetX = (320.0f - 320.0f * game.zoom) * 0.5f;
-    game.viewOffsetY = (240.0f - 240.0f * game.zoom) * 0.5f;
+    const float width = ScreenWidth;
+    const float height = ScreenHeight;
+    game.viewOffsetX = (width - width * game.zoom) * 0.5f;
+    game.viewOffsetY = (height - height * game.zoom) * 0.5f;
     double t = static_cast<double>(game.swayClock);
     game.swayX = sway(0.000654387, 0.000547867, 0.000700133, t, true);
     game.swayY = sway(0.000537234, 0.000732897, 0.000600613, t, false);
@@ -80,13 +83,13 @@ void stepCameraPan() {
 
 void changeZoom(float delta) {
     game.targetZoom = game.targetZoom + delta;
-    if (game.targetZoom > 1.75f) game.targetZoom = 1.75f;
-    if (game.targetZoom < 0.05f) game.targetZoom = 0.05f;
+    if (game.targetZoom > WidestZoom) game.targetZoom = WidestZoom;
+    if (game.targetZoom < ClosestZoom) game.targetZoom = ClosestZoom;
 
     float oldZoom = game.zoom;
-    // Quarter steps; anything below a quarter becomes the closest view, 0.05.
+    // Quarter steps; anything below a quarter becomes the closest view.
     float zoom = static_cast<float>(truncSat(game.targetZoom * 4.0f)) * 0.25f;
-    if (zoom < 0.05f) zoom = 0.05f;
+    if (zoom < ClosestZoom) zoom = ClosestZoom;
     game.zoom = zoom;
 
     if (oldZoom < zoom) requestSound(ZoomOut);

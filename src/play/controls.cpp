@@ -2,32 +2,13 @@
 #include "play/controls.h"
 
 #include "play/camera.h"
+#include "play/control_codes.h"
 #include "play/shooting.h"
 #include "shell/game_state.h"
 #include "shell/mixer.h"
+#include "sim/rules.h"
 
 namespace {
-
-// Keys and buttons share one code space: the Clear key (12) zooms in like
-// button 12 and the Return key (13) shoots like button 13.
-enum ControlCode : int {
-    ButtonUp = 0,
-    ButtonUpLeft = 1,
-    ButtonLeft = 2,
-    ButtonDownLeft = 3,
-    ButtonDown = 4,
-    ButtonDownRight = 5,
-    ButtonRight = 6,
-    ButtonUpRight = 7,
-    ButtonL = 10,
-    ButtonR = 11,
-    ButtonA = 12,
-    ButtonB = 13,
-    ButtonX = 14,
-    ButtonY = 15,
-    ButtonVolUp = 16,
-    ButtonVolDown = 17,
-};
 
 void holdFlag(uint32_t flag, int pressed) {
     if (pressed) {
@@ -90,11 +71,11 @@ int handleControl(int code, int pressed) {
         break;
     case ButtonA:
     case SDLK_a:
-        zoomControl(ZoomInHeld, -0.3f, pressed);
+        zoomControl(ZoomInHeld, -ZoomStep, pressed);
         break;
     case ButtonX:
     case SDLK_s:
-        zoomControl(ZoomOutHeld, 0.3f, pressed);
+        zoomControl(ZoomOutHeld, ZoomStep, pressed);
         break;
     case ButtonL:
     case ButtonR:

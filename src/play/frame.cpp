@@ -7,6 +7,7 @@
 #include "shell/game_state.h"
 #include "shell/saturate.h"
 #include "sim/agents.h"
+#include "sim/rules.h"
 #include "sim/steering.h"
 #include "view/agent_draw.h"
 #include "view/city_view.h"
@@ -24,15 +25,15 @@ void runFrame() {
     uint32_t now = ticksNow();
     game.frameCount++;
 
-    // Whole 10 ms ticks owed; the remainder is carried to the next frame.
-    int32_t ticks = msSinceSimClock(now) / 10;
+    // Whole ticks owed; the remainder is carried to the next frame.
+    int32_t ticks = msSinceSimClock(now) / TickMs;
 
     // The cooldown runs on game time: it loses the 10 ms of every tick this
     // frame advances. (Taking off the time since simClock instead would take
     // the carried remainder off again in every frame, and a fast machine
     // would cut the 3000 ms short.)
     if (game.shotCooldown != 0 && ticks > 0) {
-        game.shotCooldown -= 10 * ticks; // ticks < 2^31 / 10: no overflow
+        game.shotCooldown -= TickMs * ticks; // ticks < 2^31 / TickMs: no overflow
         if (game.shotCooldown < 0) game.shotCooldown = 0;
     }
 
@@ -45,8 +46,8 @@ void runFrame() {
     for (int i = 0; i < game.agentCapacity; i++) {
         Agent *agent = &game.agents[i];
         for (int32_t s = 0; s < ticks; s++) stepAgent(agent);
-        // A threat caught a VIP: the verdict has been shown, the frame ends
-        // here with nothing more stepped, drawn or presented.
+        // A threat caught a VIP: the frame ends here with nothing more
+        // stepped, drawn or presented, and the main loop shows the verdict.
         if (!game.gameRunning) return;
         drawAgent(agent);
     }
@@ -56,7 +57,7 @@ void runFrame() {
     for (int32_t s = 0; s < ticks; s++) {
         stepCameraPan();
         runSpawnSchedule();
-        game.simClock = static_cast<int32_t>(static_cast<uint32_t>(game.simClock) + 10u);
+        game.simClock = static_cast<int32_t>(static_cast<uint32_t>(game.simClock) + static_cast<uint32_t>(TickMs));
     }
 
     presentScreen(1);
@@ -70,8 +71,8 @@ void runSpawnSchedule() {
         // rand is drawn only when the count matches, and each spawn raises
         // vipCount, so at most one VIP comes per due time. With one or two
         // alive another one is rare: 8192 or 2048 chances in 2^31.
-        if (game.vipCount == 2 && rand() < 2048) spawnAgent(Vip);
-        if (game.vipCount == 1 && rand() < 8192) spawnAgent(Vip);
+        if (game.vipCount == 2 && rand() < ThirdVipChance) spawnAgent(Vip);
+        if (game.vipCount == 1 && rand() < SecondVipChance) spawnAgent(Vip);
         if (game.vipCount == 0) spawnAgent(Vip);
         game.nextVipSpawn = game.nextVipSpawn + static_cast<float>(truncSat(game.vipSpawnInterval));
     }
@@ -83,6 +84,6 @@ void runSpawnSchedule() {
     }
 
     // Every fourth tick, by the clock's own value rather than game time.
-    if ((game.simClock / 10) % 4 == 0) game.threatSpawnInterval = game.threatSpawnInterval - 1.0f;
-    if (game.threatSpawnInterval < 3000.0f) game.threatSpawnInterval = 3000.0f;
+    if ((game.simClock / TickMs) % 4 == 0) game.threatSpawnInterval = game.threatSpawnInterval - 1.0f;
+    if (game.threatSpawnInterval < ThreatIntervalFloorMs) game.threatSpawnInterval = ThreatIntervalFloorMs;
 }

@@ -4,13 +4,13 @@
 #include <cstdint>
 
 #include "play/camera.h"
-#include "shell/game_over.h"
 #include "shell/game_state.h"
+#include "sim/rules.h"
 
 void fireShot() {
     // The kick shows in the next frame's sway. Wraps like the pan's +10.
     game.swayClock = static_cast<int>(static_cast<uint32_t>(game.swayClock) + 2048u);
-    game.shotCooldown = 3000;
+    game.shotCooldown = ShotCooldownMs;
 
     // The marker's slot is chosen before anything is removed, so it never
     // takes the slot of an agent hit by this same shot.
@@ -34,17 +34,17 @@ void fireShot() {
         if (!(cross.x - 1.0f < agent.x && agent.x < cross.x + 1.0f && cross.y - 1.0f < agent.y && agent.y < cross.y + 1.0f)) continue;
         switch (agent.kind) {
         case Threat:
-            game.score += 1000;
+            game.score += ThreatShotScore;
             game.threatCount--;
             game.threatsNeutralized++;
             break;
         case Vip:
-            game.score -= 100000;
+            game.score += VipShotScore;
             game.vipCount--;
             vipHit = true;
             break;
         case Pedestrian:
-            game.score -= 100;
+            game.score += PedestrianShotScore;
             game.pedestriansWasted++;
             break;
         default: // markers cost and count nothing
@@ -54,8 +54,9 @@ void fireShot() {
         hit = true;
     }
 
-    // The verdict shows the score with every hit of this shot applied.
-    if (vipHit) showGameOver(ShotVip);
+    // The verdict, shown when the control returns, has the score with every
+    // hit of this shot applied.
+    if (vipHit) endGame(ShotVip);
 
     // With every slot taken there is nowhere to leave a marker; the shot's
     // other effects stand.
@@ -63,6 +64,6 @@ void fireShot() {
     Agent &marker = game.agents[markerSlot];
     marker.x = cross.x;
     marker.y = cross.y;
-    marker.timer = 100;
+    marker.timer = MarkerLifeSteps;
     marker.kind = hit ? HitMarker : MissMarker;
 }

@@ -1,13 +1,13 @@
 // Loading of every data file and the title screen that waits for the player.
 #include "shell/assets.h"
 
-#include <cstdlib>
 #include <new>
 
 #include "shell/asset_decode.h"
 #include "shell/data_file.h"
 #include "shell/game_state.h"
 #include "shell/load_failure.h"
+#include "shell/release_wait.h"
 #include "sim/nav_graph.h"
 #include "view/text.h"
 
@@ -82,38 +82,8 @@ void showTitleScreen() {
     drawText(2, 2, Black, "Push a button to start! (v1.1)");
     drawText(1, 1, White, "Push a button to start!");
     presentScreen(0);
-    uint32_t start = ticksNow();
-
-    bool starting = false;
-    SDL_Event event;
-    while (!starting) {
-        pauseFor(10);
-        // The whole queue is examined even after a start was noted, so an
-        // exit input queued behind the start still leaves the program.
-        while (pollInput(&event)) {
-            switch (event.type) {
-            case SDL_JOYBUTTONUP:
-                if (event.jbutton.button == 8 || event.jbutton.button == 9) exit(0);
-                // Releases in the first half second are ignored: they belong
-                // to whatever the player was doing when the screen appeared.
-                if (ticksNow() - start > 500) starting = true;
-                break;
-            case SDL_KEYUP: {
-                int sym = event.key.keysym.sym;
-                if (sym == SDLK_x || sym == SDLK_ESCAPE || sym == SDLK_z) exit(0);
-                if (ticksNow() - start > 500) starting = true;
-                break;
-            }
-            case SDL_QUIT:
-                exit(0);
-            case SDL_VIDEOEXPOSE:
-                // A desktop window was covered: the unchanged screen again.
-                presentScreen(0);
-                break;
-            default:
-                break; // presses and everything else
-            }
-        }
-    }
+    // The whole queue is examined even after a start was noted, so an exit
+    // input queued behind the start still leaves the program.
+    waitForRelease(ExamineRest);
     SDL_FreeSurface(logo);
 }

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include "play/control_codes.h"
 #include "play/controls.h"
 #include "play/frame.h"
 #include "play/pad_translate.h"
@@ -22,6 +23,7 @@
 #include "shell/pad_buttons.h"
 #include "shell/run_report.h"
 #include "shell/unused_events.h"
+#include "sim/rules.h"
 
 #ifndef WATCHPOST_VERSION
 #define WATCHPOST_VERSION "unknown"
@@ -32,9 +34,6 @@
 
 const char *gameDataDir = WATCHPOST_DATA_DIR;
 namespace {
-
-bool isQuitKey(int sym) { return sym == SDLK_x || sym == SDLK_ESCAPE || sym == SDLK_z; }
-bool isQuitButton(int button) { return button == 8 || button == 9; }
 
 // The window's flags: 0, a plain software window, unless --fullscreen.
 Uint32 videoFlags = 0;
@@ -136,7 +135,7 @@ int runGame() {
         SDL_WM_SetIcon(icon, nullptr);
         SDL_FreeSurface(icon);
     }
-    game.screen = SDL_SetVideoMode(320, 240, 16, videoFlags);
+    game.screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, 16, videoFlags);
     if (game.screen == nullptr) {
         fprintf(stderr, "Unable to set 320x240 video: %s\n", SDL_GetError());
         exit(1);
@@ -173,7 +172,12 @@ int runGame() {
     for (;;) {
         if (!game.gameRunning) startNewGame();
         runFrame();
-        if (!game.gameRunning) continue;
+        // A threat caught a VIP during the frame: its verdict shows now, and
+        // what is queued waits for the next game.
+        if (!game.gameRunning) {
+            showPendingVerdict();
+            continue;
+        }
         // The whole queue is dispatched even when an event ends the game:
         // what is still queued after the verdict reaches the controls.
         while (pollInput(&event)) {
@@ -182,14 +186,14 @@ int runGame() {
                 handleControl(event.key.keysym.sym, 1);
                 break;
             case SDL_KEYUP:
-                if (isQuitKey(event.key.keysym.sym)) showGameOver(LeftPost);
+                if (isExitControl(event)) endGame(LeftPost);
                 handleControl(event.key.keysym.sym, 0);
                 break;
             case SDL_JOYBUTTONDOWN:
                 handleControl(event.jbutton.button, 1);
                 break;
             case SDL_JOYBUTTONUP:
-                if (isQuitButton(event.jbutton.button)) showGameOver(LeftPost);
+                if (isExitControl(event)) endGame(LeftPost);
                 handleControl(event.jbutton.button, 0);
                 break;
             case SDL_QUIT:
@@ -197,6 +201,10 @@ int runGame() {
             default:
                 break;
             }
+            // Leaving the post or shooting a VIP: the verdict shows before
+            // the next event is looked at. An exit release still queued
+            // behind it opens a second verdict for the finished game.
+            showPendingVerdict();
         }
     }
 }

@@ -8,13 +8,8 @@
 #include "shell/game_state.h"
 #include "shell/journal.h"
 
-#ifndef WATCHPOST_MENU_PATH
-#define WATCHPOST_MENU_PATH "/usr/gp2x/gp2xmenu"
-#endif
-#ifndef WATCHPOST_MENU_DIR
-#define WATCHPOST_MENU_DIR "/usr/gp2x"
-#endif
-
+// WATCHPOST_MENU_PATH and WATCHPOST_MENU_DIR are build settings with their
+// defaults in CMakeLists.txt, the one place that names the menu program.
 const char *menuProgramPath = WATCHPOST_MENU_PATH;
 const char *menuProgramDir = WATCHPOST_MENU_DIR;
 

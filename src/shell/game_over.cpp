@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "shell/release_wait.h"
+#include "sim/rules.h"
 #include "view/text.h"
 
 namespace {
@@ -28,14 +30,12 @@ const char *ratingLine(int32_t score) {
     return "Welcome to heaven, baby!";
 }
 
-bool isExitKey(int sym) { return sym == SDLK_x || sym == SDLK_ESCAPE || sym == SDLK_z; }
-
 } // namespace
 
 void showGameOver(GameOverReason reason) {
     game.gameRunning = 0;
 
-    fillRect(0, 0, 320, 240, 0x000000);
+    fillRect(0, 0, ScreenWidth, ScreenHeight, 0x000000);
     fillRect(24, 9, 301, 221, 0x007f00);
     fillRect(25, 10, 300, 220, 0x003f00);
 
@@ -66,35 +66,17 @@ void showGameOver(GameOverReason reason) {
     }
 
     presentScreen(0);
+    // The first release that counts asks for another game and leaves
+    // whatever is queued behind it to the main loop.
+    waitForRelease(LeaveRest);
+}
 
-    uint32_t start = ticksNow();
-    SDL_Event event;
-    for (;;) {
-        pauseFor(10);
-        while (pollInput(&event)) {
-            switch (event.type) {
-            case SDL_JOYBUTTONUP:
-                if (event.jbutton.button == 8 || event.jbutton.button == 9) exit(0);
-                // Releases in the first half second are still from the game
-                // that just ended; the first later one asks for another game
-                // and leaves whatever is queued behind it to the caller.
-                if (ticksNow() - start > 500) return;
-                break;
-            case SDL_KEYUP:
-                if (isExitKey(event.key.keysym.sym)) exit(0);
-                if (ticksNow() - start > 500) return;
-                break;
-            case SDL_QUIT:
-                exit(0);
-            case SDL_VIDEOEXPOSE:
-                // A desktop window was covered: the unchanged verdict again.
-                presentScreen(0);
-                break;
-            default:
-                break; // presses and everything else
-            }
-        }
-    }
+bool showPendingVerdict() {
+    if (game.verdict == NoVerdict) return false;
+    GameOverReason reason = static_cast<GameOverReason>(game.verdict);
+    game.verdict = NoVerdict;
+    showGameOver(reason);
+    return true;
 }
 
 void fillRect(int x1, int y1, int x2, int y2, uint32_t rgb) {

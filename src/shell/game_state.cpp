@@ -3,6 +3,7 @@
 
 #include "shell/saturate.h"
 #include "sim/agents.h"
+#include "sim/rules.h"
 #include "sim/steering.h"
 
 GameState game;
@@ -25,22 +26,23 @@ void startNewGame() {
     game.threatsNeutralized = 0;
     game.profiledAgent = nullptr;
     game.swayClock = 0;
+    game.verdict = NoVerdict;
 
     for (int i = 0; i < game.agentCapacity; i++) game.agents[i].kind = Free;
 
     // Pre-walk every pedestrian for one second before the next one appears,
     // so the city does not start with crowds standing on the spawn points.
-    int pedestrians = truncSat(static_cast<float>(game.agentCapacity) * 0.75f);
+    int pedestrians = truncSat(static_cast<float>(game.agentCapacity) * PedestrianShare);
     for (int p = 0; p < pedestrians; p++) {
         int slot = spawnAgent(Pedestrian);
         if (slot < 0) break; // table full: nothing was created
         for (int s = 0; s < 100; s++) stepAgent(&game.agents[slot]);
     }
 
-    game.nextVipSpawn = 2000.0f;
-    game.vipSpawnInterval = 20000.0f;
-    game.nextThreatSpawn = 3000.0f;
-    game.threatSpawnInterval = 8000.0f;
+    game.nextVipSpawn = FirstVipDueMs;
+    game.vipSpawnInterval = VipIntervalMs;
+    game.nextThreatSpawn = FirstThreatDueMs;
+    game.threatSpawnInterval = ThreatIntervalMs;
 
     uint32_t t = ticksNow();
     game.frameCount = 0;

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "sim/rules.h"
+
 // What occupies an agent slot.
 enum AgentKind : int32_t {
     Free = -1,
@@ -30,7 +32,9 @@ enum SoundId : int32_t {
     Shot = 3,
 };
 
+// Why a game ended; NoVerdict while none is waiting to be shown.
 enum GameOverReason : int32_t {
+    NoVerdict = -1,
     LeftPost = 0,
     ShotVip = 1,
     VipKilled = 2,
@@ -105,6 +109,7 @@ struct MixerChannel {
 struct GameState {
     // Run control and clocks
     int gameRunning;          // 1 while a game is being played
+    int32_t verdict = NoVerdict; // GameOverReason of the game just ended, until its screen is shown
     uint32_t gameStartTicks;  // tick count when the current game began
     int32_t simClock;         // tick count the simulation has reached
     int frameCount;           // frames since fpsStartTicks
@@ -198,8 +203,16 @@ inline void pauseFor(Uint32 ms) { game.pauseSource(ms); }
 
 // Shows the whole screen and tells the present observer, if any.
 inline void presentScreen(int playFrame) {
-    SDL_UpdateRect(game.screen, 0, 0, 320, 240);
+    SDL_UpdateRect(game.screen, 0, 0, ScreenWidth, ScreenHeight);
     if (game.presentObserver != nullptr) game.presentObserver(playFrame);
+}
+
+// Ends the running game and records why. The simulation and the controls
+// only decide; the main loop shows the verdict screen before it looks at
+// anything else, which is the moment the verdict was reached.
+inline void endGame(GameOverReason reason) {
+    game.gameRunning = 0;
+    game.verdict = reason;
 }
 
 // Resets every per-game field and fills the city with pedestrians.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "sim/nav_graph.h"
+#include "sim/rules.h"
 
 int pickSpawnPoint(int n, SpawnClass c) {
     int counted = 0;
@@ -39,19 +40,19 @@ int spawnAgent(AgentKind kind) {
         agent.waypoint = origin->nearestWaypoint;
     } else if (kind == Vip) {
         // Refused without a trace; the callers that ask for VIPs ignore the 0.
-        if (game.vipCount > 2) return 0;
+        if (game.vipCount >= MaxVips) return 0;
         game.vipCount++;
         origin = &game.spawnPoints[pickSpawnPoint(rand() % game.vipPointCount, VipPoint)];
         agent.kind = Vip;
         agent.x = static_cast<float>(origin->x);
         agent.y = static_cast<float>(origin->y);
         agent.waypoint = origin->nearestWaypoint;
-        // Straight-line distance, walls ignored: any VIP point 20.0 or farther will do.
+        // Straight-line distance, walls ignored: any VIP point far enough will do.
         int destination;
         do {
             destination = pickSpawnPoint(rand() % game.vipPointCount, VipPoint);
         } while (distance(agent.x, agent.y, static_cast<float>(game.spawnPoints[destination].x),
-                          static_cast<float>(game.spawnPoints[destination].y)) < 20.0f);
+                          static_cast<float>(game.spawnPoints[destination].y)) < VipTripMinDistance);
         agent.target = destination;
     } else {
         origin = &game.spawnPoints[pickSpawnPoint(rand() % game.pedestrianPointCount, PedestrianSpawn)];

@@ -9,18 +9,9 @@
 #include <cstdlib>
 
 #include "shell/game_state.h"
+#include "sim/rules.h"
 
 namespace {
-
-const int MapWidth = 800;
-const int MapHeight = 600;
-
-// AI-map values; everything else is open ground.
-const Uint8 WallValue = 1;
-const Uint8 ThreatSpawnValue = 2;
-const Uint8 VipPointValue = 3;
-const Uint8 WaypointValue = 4;
-const Uint8 PedestrianSpawnValue = 5;
 
 // Columns and rows of `map` that belong to the city: the 800x600 area, or
 // less of it when the surface is smaller (only a refused map is).
@@ -56,7 +47,7 @@ int sightWalk(SDL_Surface *map, int x1, int y1, int x2, int y2) {
         int64_t column = px >> 12;
         int64_t row = py >> 12;
         if (column < 0 || column >= width || row < 0 || row >= height ||
-            mapValue(map, static_cast<int>(column), static_cast<int>(row)) == WallValue) {
+            mapValue(map, static_cast<int>(column), static_cast<int>(row)) == MapWall) {
             SDL_UnlockSurface(map);
             return 0;
         }
@@ -67,6 +58,58 @@ int sightWalk(SDL_Surface *map, int x1, int y1, int x2, int y2) {
     // Every tested pixel was inside the map and the walk moves one pixel per
     // step along its longer axis, so n is at most 800 here.
     return static_cast<int>(n);
+}
+
+
+// A spawn point or waypoint of the map, in scan order (rows top to bottom,
+// each left to right).
+struct MapPoint {
+    int x;
+    int y;
+    Uint8 value;
+};
+
+// The map's points from one scan: every point is counted, but only as many
+// as the limits allow are kept, so a map past them costs no memory.
+struct MapScan {
+    MapPoint waypoints[MaxWaypoints];
+    MapPoint spawns[MaxSpawnPoints];
+    int waypointCount;
+    int spawnCount;
+    int classCounts[3]; // by SpawnClass
+};
+
+bool isSpawnValue(Uint8 value) { return value == MapThreatSpawn || value == MapVipPoint || value == MapPedestrianSpawn; }
+
+SpawnClass spawnClassOf(Uint8 value) {
+    return value == MapThreatSpawn ? ThreatSpawn : value == MapVipPoint ? VipPoint : PedestrianSpawn;
+}
+
+bool pastLimits(const MapScan &scan) { return scan.waypointCount > MaxWaypoints || scan.spawnCount > MaxSpawnPoints; }
+
+// Scans a locked 8-bit map. Null when the record cannot be allocated.
+MapScan *scanMap(const SDL_Surface *map) {
+    MapScan *scan = static_cast<MapScan *>(malloc(sizeof(MapScan)));
+    if (scan == nullptr) return nullptr;
+    scan->waypointCount = 0;
+    scan->spawnCount = 0;
+    for (int &count : scan->classCounts) count = 0;
+    int width = scanWidth(map);
+    int height = scanHeight(map);
+    for (int y = 0; y < height; y++) {
+        for (int x = 0; x < width; x++) {
+            Uint8 value = mapValue(map, x, y);
+            if (value == MapWaypoint) {
+                if (scan->waypointCount < MaxWaypoints) scan->waypoints[scan->waypointCount] = {x, y, value};
+                scan->waypointCount++;
+            } else if (isSpawnValue(value)) {
+                if (scan->spawnCount < MaxSpawnPoints) scan->spawns[scan->spawnCount] = {x, y, value};
+                scan->spawnCount++;
+                scan->classCounts[spawnClassOf(value)]++;
+            }
+        }
+    }
+    return scan;
 }
 
 } // namespace
@@ -86,57 +129,46 @@ float distanceToWaypoint(int waypoint, float x, float y) {
 int buildNavGraph() {
     SDL_Surface *map = game.aiMap;
     if (map == nullptr || SDL_LockSurface(map) < 0) return -1;
-    game.waypointCount = 0;
-    game.spawnPointCount = 0;
-    // The class counts are only counted up: the graph is built once per process.
-    int width = scanWidth(map);
-    int height = scanHeight(map);
-    for (int y = 0; y < height; y++) {
-        for (int x = 0; x < width; x++) {
-            switch (mapValue(map, x, y)) {
-            case ThreatSpawnValue: game.spawnPointCount++; game.threatPointCount++; break;
-            case VipPointValue: game.spawnPointCount++; game.vipPointCount++; break;
-            case PedestrianSpawnValue: game.spawnPointCount++; game.pedestrianPointCount++; break;
-            case WaypointValue: game.waypointCount++; break;
-            default: break;
-            }
-        }
-    }
+    MapScan *scan = scanMap(map);
     // Past the limits the sight tests below would take minutes and the
     // neighbour lists gigabytes; loading refuses such a map before this.
-    if (game.waypointCount > MaxWaypoints || game.spawnPointCount > MaxSpawnPoints) {
+    if (scan == nullptr || pastLimits(*scan)) {
         SDL_UnlockSurface(map);
+        free(scan);
         freeNavGraph();
         return -1;
     }
+    // Every count is set afresh from the scan.
+    game.waypointCount = scan->waypointCount;
+    game.spawnPointCount = scan->spawnCount;
+    game.threatPointCount = scan->classCounts[ThreatSpawn];
+    game.vipPointCount = scan->classCounts[VipPoint];
+    game.pedestrianPointCount = scan->classCounts[PedestrianSpawn];
 
     game.spawnPoints = static_cast<SpawnPoint *>(calloc(static_cast<size_t>(game.spawnPointCount) + 1, sizeof(SpawnPoint)));
     game.waypoints = static_cast<Waypoint *>(calloc(static_cast<size_t>(game.waypointCount) + 1, sizeof(Waypoint)));
-    if (game.spawnPoints == nullptr || game.waypoints == nullptr) {
+    // Each waypoint's sight walks go here first, so every walk runs once.
+    int32_t *seen = static_cast<int32_t *>(malloc(sizeof(int32_t) * (static_cast<size_t>(game.waypointCount) + 1)));
+    if (game.spawnPoints == nullptr || game.waypoints == nullptr || seen == nullptr) {
         SDL_UnlockSurface(map);
+        free(scan);
+        free(seen);
         freeNavGraph();
         return -1;
     }
-
-    int spawnIndex = 0;
-    int waypointIndex = 0;
-    for (int y = 0; y < height; y++) {
-        for (int x = 0; x < width; x++) {
-            Uint8 value = mapValue(map, x, y);
-            if (value == ThreatSpawnValue || value == VipPointValue || value == PedestrianSpawnValue) {
-                SpawnPoint &point = game.spawnPoints[spawnIndex++];
-                point.x = x;
-                point.y = y;
-                // A point that sees no waypoint keeps -1; such a map is refused at load.
-                point.nearestWaypoint = -1;
-                point.spawnClass = value == ThreatSpawnValue ? ThreatSpawn : value == VipPointValue ? VipPoint : PedestrianSpawn;
-            } else if (value == WaypointValue) {
-                Waypoint &waypoint = game.waypoints[waypointIndex++];
-                waypoint.x = x;
-                waypoint.y = y;
-            }
-        }
+    for (int k = 0; k < game.spawnPointCount; k++) {
+        SpawnPoint &point = game.spawnPoints[k];
+        point.x = scan->spawns[k].x;
+        point.y = scan->spawns[k].y;
+        // A point that sees no waypoint keeps -1; such a map is refused at load.
+        point.nearestWaypoint = -1;
+        point.spawnClass = spawnClassOf(scan->spawns[k].value);
     }
+    for (int k = 0; k < game.waypointCount; k++) {
+        game.waypoints[k].x = scan->waypoints[k].x;
+        game.waypoints[k].y = scan->waypoints[k].y;
+    }
+    free(scan);
 
     // Each list comes from its own waypoint's walks only: sight is not
     // symmetric and nothing makes the lists so.
@@ -144,19 +176,19 @@ int buildNavGraph() {
         Waypoint &from = game.waypoints[k];
         int count = 0;
         for (int l = 0; l < game.waypointCount; l++)
-            if (lineOfSight(from.x, from.y, game.waypoints[l].x, game.waypoints[l].y) != 0) count++;
+            if (lineOfSight(from.x, from.y, game.waypoints[l].x, game.waypoints[l].y) != 0) seen[count++] = l;
         // One spare entry, so that an empty list is still an allocation.
         from.neighbours = static_cast<int32_t *>(malloc(sizeof(int32_t) * (static_cast<size_t>(count) + 1)));
         if (from.neighbours == nullptr) {
             SDL_UnlockSurface(map);
+            free(seen);
             freeNavGraph();
             return -1;
         }
         from.neighbourCount = count;
-        int stored = 0;
-        for (int l = 0; l < game.waypointCount; l++)
-            if (lineOfSight(from.x, from.y, game.waypoints[l].x, game.waypoints[l].y) != 0) from.neighbours[stored++] = l;
+        for (int j = 0; j < count; j++) from.neighbours[j] = seen[j];
     }
+    free(seen);
 
     // Nearness is the Chebyshev distance the sight walk returns; ties go to
     // the lowest index.
@@ -222,12 +254,6 @@ void addBreach(BreachReport &report, const char *format, ...) {
 
 bool done(const BreachReport &report) { return !report.all && report.count > 0; }
 
-struct MapPoint {
-    int x;
-    int y;
-    Uint8 value;
-};
-
 } // namespace
 
 int validateAiMap(SDL_Surface *map, char *report, int reportSize, bool all) {
@@ -250,53 +276,26 @@ int validateAiMap(SDL_Surface *map, char *report, int reportSize, bool all) {
         return breaches.count;
     }
 
-    // Counted first, so that a map past the limits is refused before any
-    // memory or sight test is spent on its points.
-    int spawnCount = 0;
-    int waypointCount = 0;
-    int classCounts[3] = {0, 0, 0};
-    int width = scanWidth(map);
-    int height = scanHeight(map);
-    for (int y = 0; y < height; y++) {
-        for (int x = 0; x < width; x++) {
-            Uint8 value = mapValue(map, x, y);
-            if (value == WaypointValue) waypointCount++;
-            if (value == ThreatSpawnValue || value == VipPointValue || value == PedestrianSpawnValue) {
-                spawnCount++;
-                classCounts[value == ThreatSpawnValue ? 0 : value == VipPointValue ? 1 : 2]++;
-            }
-        }
+    // A map past the limits is refused before any sight test is spent on its points.
+    MapScan *scan = scanMap(map);
+    SDL_UnlockSurface(map);
+    if (scan == nullptr) {
+        addBreach(breaches, "out of memory while checking its points");
+        return breaches.count;
     }
+    const int spawnCount = scan->spawnCount;
+    const int waypointCount = scan->waypointCount;
     if (waypointCount > MaxWaypoints)
         addBreach(breaches, "%d waypoints (value 4), at most %d", waypointCount, MaxWaypoints);
     if (spawnCount > MaxSpawnPoints && !done(breaches))
         addBreach(breaches, "%d spawn points (values 2, 3 and 5), at most %d", spawnCount, MaxSpawnPoints);
     if (breaches.count > 0) {
-        SDL_UnlockSurface(map);
+        free(scan);
         return breaches.count;
     }
-
-    // Within the limits these are at most a few tens of kilobytes.
-    MapPoint *spawns = static_cast<MapPoint *>(malloc(sizeof(MapPoint) * (static_cast<size_t>(spawnCount) + 1)));
-    MapPoint *waypoints = static_cast<MapPoint *>(malloc(sizeof(MapPoint) * (static_cast<size_t>(waypointCount) + 1)));
-    if (spawns == nullptr || waypoints == nullptr) {
-        SDL_UnlockSurface(map);
-        free(spawns);
-        free(waypoints);
-        addBreach(breaches, "out of memory while checking its %d points", spawnCount + waypointCount);
-        return breaches.count;
-    }
-    int spawnsFound = 0;
-    int waypointsFound = 0;
-    for (int y = 0; y < height; y++) {
-        for (int x = 0; x < width; x++) {
-            Uint8 value = mapValue(map, x, y);
-            if (value == WaypointValue) waypoints[waypointsFound++] = {x, y, value};
-            if (value == ThreatSpawnValue || value == VipPointValue || value == PedestrianSpawnValue)
-                spawns[spawnsFound++] = {x, y, value};
-        }
-    }
-    SDL_UnlockSurface(map);
+    const MapPoint *spawns = scan->spawns;
+    const MapPoint *waypoints = scan->waypoints;
+    const int *classCounts = scan->classCounts;
 
     const char *classNames[3] = {"threat spawn point (value 2)", "VIP point (value 3)", "pedestrian spawn point (value 5)"};
     for (int c = 0; c < 3 && !done(breaches); c++)
@@ -318,18 +317,17 @@ int validateAiMap(SDL_Surface *map, char *report, int reportSize, bool all) {
         if (!sees) addBreach(breaches, "waypoint at (%d, %d) sees no other waypoint", waypoints[k].x, waypoints[k].y);
     }
 
-    // A new VIP draws destinations until one is at least 20.0 away.
+    // A new VIP draws destinations until one is at least VipTripMinDistance away.
     for (int k = 0; k < spawnCount && !done(breaches); k++) {
-        if (spawns[k].value != VipPointValue) continue;
+        if (spawns[k].value != MapVipPoint) continue;
         bool far = false;
         float x = static_cast<float>(spawns[k].x);
         float y = static_cast<float>(spawns[k].y);
         for (int l = 0; l < spawnCount && !far; l++)
-            far = spawns[l].value == VipPointValue &&
-                  !(distance(x, y, static_cast<float>(spawns[l].x), static_cast<float>(spawns[l].y)) < 20.0f);
+            far = spawns[l].value == MapVipPoint &&
+                  !(distance(x, y, static_cast<float>(spawns[l].x), static_cast<float>(spawns[l].y)) < VipTripMinDistance);
         if (!far) addBreach(breaches, "VIP point at (%d, %d) has no other VIP point 20 or more away", spawns[k].x, spawns[k].y);
     }
-    free(spawns);
-    free(waypoints);
+    free(scan);
     return breaches.count;
 }

@@ -3,8 +3,23 @@
 
 #include <SDL.h>
 
+// The AI map's pixel values; every other value is open ground. The data
+// generator writes them and the graph and the map check read them.
+enum AiMapValue : Uint8 {
+    MapOpen = 0,
+    MapWall = 1,
+    MapThreatSpawn = 2,
+    MapVipPoint = 3,
+    MapWaypoint = 4,
+    MapPedestrianSpawn = 5,
+};
+
+// The city's size in pixels: the AI map's and the city picture's.
+const int MapWidth = 800;
+const int MapHeight = 600;
+
 // The most waypoints and spawn points (all classes together) a map may hold.
-// The graph build makes 2 sight tests per pair of waypoints and one per
+// The graph build makes one sight test each way per pair of waypoints and one per
 // spawn point and waypoint, so these bound its time and memory; a city of
 // 800x600 pixels needs a few hundred points at most.
 const int MaxWaypoints = 1024;

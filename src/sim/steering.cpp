@@ -3,15 +3,11 @@
 
 #include <cstdlib>
 
-#include "shell/game_over.h"
 #include "shell/saturate.h"
 #include "sim/nav_graph.h"
+#include "sim/rules.h"
 
 namespace {
-
-const float ArrivalRadius = 4.0f;
-const float CatchRadius = 3.0f;
-const float VipTooNear = 20.0f;
 
 void aimAt(Agent *agent, float px, float py) {
     float d = distance(agent->x, agent->y, px, py);
@@ -90,7 +86,7 @@ void stepVip(Agent *agent) {
     float destinationY = static_cast<float>(destination.y);
     if (agent->waypoint == -1) {
         if (distance(destinationX, destinationY, agent->x, agent->y) < ArrivalRadius) {
-            game.score += 5000;
+            game.score += VipArrivedScore;
             game.vipCount -= 1;
             game.vipSafeTrips += 1;
             agent->kind = Free;
@@ -113,71 +109,84 @@ void stepVip(Agent *agent) {
     move(agent);
 }
 
+// Draws one of the live VIPs as the threat's quarry; a VIP drawn nearer
+// than VipTripMinDistance is dropped again, and a threat heading straight
+// for its last quarry stops.
+void chooseQuarry(Agent *agent) {
+    if (game.vipCount == 0) return;
+    int n = rand() % game.vipCount;
+    for (int slot = 0; slot < game.agentCapacity; slot++) {
+        if (game.agents[slot].kind != Vip) continue;
+        if (n-- == 0) {
+            agent->target = slot;
+            break;
+        }
+    }
+    if (agent->target == -1) return;
+    const Agent &vip = game.agents[agent->target];
+    if (distance(agent->x, agent->y, vip.x, vip.y) < VipTripMinDistance) {
+        agent->target = -1;
+        if (agent->waypoint == -1) agent->vx = agent->vy = 0;
+    }
+}
+
+// A threat without a quarry walks to the nearest waypoint that sees it,
+// then on to neighbours drawn at random.
+void wander(Agent *agent) {
+    if (agent->waypoint == -1) {
+        agent->waypoint = waypointNearestSeeingThreat(agent, agent->x, agent->y);
+        aimAtWaypoint(agent);
+    } else if (reachedWaypoint(agent)) {
+        const Waypoint &reached = game.waypoints[agent->waypoint];
+        agent->waypoint = reached.neighbours[rand() % reached.neighbourCount];
+        aimAtWaypoint(agent);
+    }
+}
+
+// Runs straight at a VIP in sight, else follows the graph toward it. True
+// when the threat caught it: both leave the table and the game ends.
+bool pursue(Agent *agent) {
+    Agent *vip = &game.agents[agent->target];
+    bool seen = lineOfSight(truncSat(agent->x), truncSat(agent->y), truncSat(vip->x), truncSat(vip->y)) != 0;
+    if (seen) {
+        aimAt(agent, vip->x, vip->y);
+        agent->waypoint = -1;
+    }
+    if (agent->waypoint == -1) {
+        // Only a threat running straight at its VIP can catch it.
+        if (distance(vip->x, vip->y, agent->x, agent->y) < CatchRadius) {
+            game.score += VipCaughtScore;
+            game.vipCount -= 1;
+            game.threatCount -= 1;
+            agent->kind = Free;
+            vip->kind = Free;
+            endGame(VipKilled);
+            return true;
+        }
+        if (!seen) {
+            agent->waypoint = waypointNearestSeeingThreat(agent, vip->x, vip->y);
+            aimAtWaypoint(agent);
+        }
+    } else if (reachedWaypoint(agent)) {
+        const Waypoint &reached = game.waypoints[agent->waypoint];
+        agent->waypoint = reached.neighbours[neighbourNearest(agent->waypoint, vip->x, vip->y)];
+        aimAtWaypoint(agent);
+    }
+    return false;
+}
+
 void stepThreat(Agent *agent) {
     if (agent->target != -1 && game.agents[agent->target].kind != Vip) agent->target = -1;
-
     if (agent->target == -1) {
-        if (game.vipCount != 0) {
-            int n = rand() % game.vipCount;
-            for (int slot = 0; slot < game.agentCapacity; slot++) {
-                if (game.agents[slot].kind != Vip) continue;
-                if (n-- == 0) {
-                    agent->target = slot;
-                    break;
-                }
-            }
-            if (agent->target != -1) {
-                const Agent &vip = game.agents[agent->target];
-                if (distance(agent->x, agent->y, vip.x, vip.y) < VipTooNear) {
-                    agent->target = -1;
-                    if (agent->waypoint == -1) agent->vx = agent->vy = 0;
-                }
-            }
-        }
+        chooseQuarry(agent);
         // Without a quarry, because there is no VIP or because the one drawn
         // was too near, the threat wanders the graph. Keeping it on the graph
         // after a dropped draw matters: a threat that walked on past its
         // waypoint would leave the city.
-        if (agent->target == -1) {
-            if (agent->waypoint == -1) {
-                agent->waypoint = waypointNearestSeeingThreat(agent, agent->x, agent->y);
-                aimAtWaypoint(agent);
-            } else if (reachedWaypoint(agent)) {
-                const Waypoint &reached = game.waypoints[agent->waypoint];
-                agent->waypoint = reached.neighbours[rand() % reached.neighbourCount];
-                aimAtWaypoint(agent);
-            }
-        }
+        if (agent->target == -1) wander(agent);
     }
-
-    if (agent->target != -1) {
-        Agent *vip = &game.agents[agent->target];
-        bool seen = lineOfSight(truncSat(agent->x), truncSat(agent->y), truncSat(vip->x), truncSat(vip->y)) != 0;
-        if (seen) {
-            aimAt(agent, vip->x, vip->y);
-            agent->waypoint = -1;
-        }
-        if (agent->waypoint == -1) {
-            // Only a threat running straight at its VIP can catch it.
-            if (distance(vip->x, vip->y, agent->x, agent->y) < CatchRadius) {
-                game.score -= 10000;
-                game.vipCount -= 1;
-                game.threatCount -= 1;
-                agent->kind = Free;
-                vip->kind = Free;
-                showGameOver(VipKilled);
-                return;
-            }
-            if (!seen) {
-                agent->waypoint = waypointNearestSeeingThreat(agent, vip->x, vip->y);
-                aimAtWaypoint(agent);
-            }
-        } else if (reachedWaypoint(agent)) {
-            const Waypoint &reached = game.waypoints[agent->waypoint];
-            agent->waypoint = reached.neighbours[neighbourNearest(agent->waypoint, vip->x, vip->y)];
-            aimAtWaypoint(agent);
-        }
-    }
+    // A caught VIP ends the step where it stands.
+    if (agent->target != -1 && pursue(agent)) return;
     move(agent);
 }
 

@@ -10,6 +10,7 @@
 #include "play/camera.h"
 #include "view/agent_cull.h"
 #include "shell/saturate.h"
+#include "sim/rules.h"
 
 namespace {
 
@@ -51,13 +52,6 @@ Uint32 kindColour(int kind) {
     }
 }
 
-// 32 frames of 11.25 degrees, numbered clockwise from straight down.
-int directionFrame(float vx, float vy) {
-    double theta = std::atan2(static_cast<double>(vx), static_cast<double>(vy));
-    double frame = std::floor(theta / spritePi * -16.0 + 32.0 + 32.0);
-    return truncSat(frame) & 31;
-}
-
 // Half the side of an agent's box: 2 / zoom, at least 2. The same for every
 // agent of a frame, so the division (a library call without an FPU) is done
 // again only when the zoom's bits change.
@@ -76,6 +70,89 @@ int halfSide(float zoom) {
 
 int clampInt(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
 
+// Where an agent is drawn this frame: its steady screen position (no sway),
+// its box's top left corner, half the box's side and its colour.
+struct Placement {
+    int sx;
+    int sy;
+    int boxLeft;
+    int boxTop;
+    int h;
+    Uint32 colour;
+};
+
+// Zoomed out (FarZoom and wider): a box, and for threats and VIPs a line to
+// their quarry or destination, or cross lines through them when that end
+// is off the screen.
+void drawFarAgent(const Agent &agent, const Placement &p) {
+    fillBox(p.boxLeft, p.boxTop, 2 * p.h, 2 * p.h, p.colour);
+    if (agent.kind != Threat && agent.kind != Vip) return;
+
+    bool haveEnd = true;
+    int tx = 0;
+    int ty = 0;
+    if (agent.kind == Threat) {
+        if (agent.target == -1) {
+            haveEnd = false;
+        } else {
+            const Agent &hunted = game.agents[agent.target];
+            tx = truncSat(hunted.x);
+            ty = truncSat(hunted.y);
+        }
+    } else {
+        const SpawnPoint &destination = game.spawnPoints[agent.target];
+        tx = destination.x;
+        ty = destination.y;
+    }
+    if (haveEnd) worldToScreen(tx, ty);
+    // Both ends two pixels inside the screen.
+    const int right = ScreenWidth - 2;
+    const int bottom = ScreenHeight - 2;
+    if (haveEnd && tx >= 2 && tx <= right && ty >= 2 && ty <= bottom && p.sx >= 2 && p.sx <= right && p.sy >= 2 &&
+        p.sy <= bottom) {
+        drawLine(game.screen, p.sx, p.sy, tx, ty, p.colour);
+    } else {
+        fillBox(0, p.sy, ScreenWidth, 1, p.colour);
+        fillBox(p.sx, 0, 1, ScreenHeight, p.colour);
+    }
+}
+
+// Between the bands: everyone is a box.
+void drawMiddleAgent(const Placement &p) { fillBox(p.boxLeft, p.boxTop, 2 * p.h, 2 * p.h, p.colour); }
+
+// Zoomed in (NearZoom and closer): the walking sprite, or a marker's, where
+// the swaying city shows the agent, in corner brackets that stay put.
+void drawNearAgent(const Agent &agent, const Placement &p) {
+    int frame;
+    if (agent.kind == HitMarker) {
+        frame = hitMarkerFrame;
+    } else if (agent.kind == MissMarker) {
+        frame = missMarkerFrame;
+    } else {
+        frame = directionFrame(agent.vx, agent.vy);
+    }
+    const float zoom = game.zoom;
+    const int h = p.h;
+    const int wx = truncSat((agent.x - (game.viewOffsetX + (game.cameraX + game.swayX))) / zoom);
+    const int wy = truncSat((agent.y - (game.viewOffsetY + (game.cameraY + game.swayY))) / zoom);
+    drawSpriteBlended(wx - h / 2, wy - h / 2, h, frame);
+
+    // Corner brackets around the square of side 2h + thickness from the box's corner.
+    const int thickness = h / 8 + 1;
+    const int arm = h / 2 + 1;
+    const int side = 2 * h;
+    const int left = p.boxLeft;
+    const int top = p.boxTop;
+    fillBox(left, top, arm, thickness, p.colour);
+    fillBox(left, top, thickness, arm, p.colour);
+    fillBox(left + side - arm + thickness, top, arm, thickness, p.colour);
+    fillBox(left, top + side - arm + thickness, thickness, arm, p.colour);
+    fillBox(left, top + side, arm, thickness, p.colour);
+    fillBox(left + side, top, thickness, arm, p.colour);
+    fillBox(left + side - arm + thickness, top + side, arm, thickness, p.colour);
+    fillBox(left + side, top + side - arm + thickness, thickness, arm, p.colour);
+}
+
 } // namespace
 
 void drawAgent(Agent *agent) {
@@ -83,8 +160,8 @@ void drawAgent(Agent *agent) {
     if (kind == Free) return;
 
     const float zoom = game.zoom;
-    const bool far = zoom >= 1.0f;
-    const bool near = zoom <= 0.25f;
+    const bool far = zoom >= FarZoom;
+    const bool near = zoom <= NearZoom;
     // The crowd vanishes from far away. Without an FPU every float operation
     // below is a library call, so a hidden pedestrian leaves before any.
     if (far && kind == Pedestrian) return;
@@ -105,85 +182,38 @@ void drawAgent(Agent *agent) {
         // 64-bit so that no position can overflow the test.
         const int64_t x = sx;
         const int64_t y = sy;
-        if (x - h < 160 && 160 < x + h && y - h < 120 && 120 < y + h) game.profiledAgent = agent;
+        const int64_t centreX = ScreenWidth / 2;
+        const int64_t centreY = ScreenHeight / 2;
+        if (x - h < centreX && centreX < x + h && y - h < centreY && centreY < y + h) game.profiledAgent = agent;
     }
 
     const int64_t left = static_cast<int64_t>(sx) - h;
     const int64_t top = static_cast<int64_t>(sy) - h;
-    const bool onScreen = -2 * h < left && left < 320 + 2 * h && -2 * h < top && top < 240 + 2 * h;
+    const bool onScreen = -2 * h < left && left < ScreenWidth + 2 * h && -2 * h < top && top < ScreenHeight + 2 * h;
     if (!onScreen) {
         if (kind == Threat || kind == Vip) {
             // A square at the screen's edge in the direction of the agent.
-            int cx = clampInt(sx, 5, 315);
-            int cy = clampInt(sy, 5, 235);
+            int cx = clampInt(sx, 5, ScreenWidth - 5);
+            int cy = clampInt(sy, 5, ScreenHeight - 5);
             fillBox(cx - 5, cy - 5, 10, 10, kind == Threat ? mapColour(255, 0, 0) : mapColour(0, 0, 159));
         }
         return;
     }
-    const int boxLeft = static_cast<int>(left);
-    const int boxTop = static_cast<int>(top);
 
-    const Uint32 colour = kindColour(kind);
-
-    if (!near) {
-        fillBox(boxLeft, boxTop, 2 * h, 2 * h, colour);
-        if (!far) return;
-        if (kind != Threat && kind != Vip) return;
-
-        bool haveEnd = true;
-        int tx = 0;
-        int ty = 0;
-        if (kind == Threat) {
-            if (agent->target == -1) {
-                haveEnd = false;
-            } else {
-                const Agent &hunted = game.agents[agent->target];
-                tx = truncSat(hunted.x);
-                ty = truncSat(hunted.y);
-            }
-        } else {
-            const SpawnPoint &destination = game.spawnPoints[agent->target];
-            tx = destination.x;
-            ty = destination.y;
-        }
-        if (haveEnd) worldToScreen(tx, ty);
-        if (haveEnd && tx >= 2 && tx <= 318 && ty >= 2 && ty <= 238 && sx >= 2 && sx <= 318 && sy >= 2 &&
-            sy <= 238) {
-            drawLine(game.screen, sx, sy, tx, ty, colour);
-        } else {
-            // No other end on the screen: cross lines through the agent.
-            fillBox(0, sy, 320, 1, colour);
-            fillBox(sx, 0, 1, 240, colour);
-        }
-        return;
-    }
-
-    int frame;
-    if (kind == HitMarker) {
-        frame = hitMarkerFrame;
-    } else if (kind == MissMarker) {
-        frame = missMarkerFrame;
+    const Placement placement = {sx, sy, static_cast<int>(left), static_cast<int>(top), h, kindColour(kind)};
+    if (far) {
+        drawFarAgent(*agent, placement);
+    } else if (near) {
+        drawNearAgent(*agent, placement);
     } else {
-        frame = directionFrame(agent->vx, agent->vy);
+        drawMiddleAgent(placement);
     }
-    // Swayed position, where the city picture shows the agent: only the
-    // sprite moves with the city.
-    const int wx = truncSat((agent->x - (game.viewOffsetX + (game.cameraX + game.swayX))) / zoom);
-    const int wy = truncSat((agent->y - (game.viewOffsetY + (game.cameraY + game.swayY))) / zoom);
-    drawSpriteBlended(wx - h / 2, wy - h / 2, h, frame);
+}
 
-    // Corner brackets around the square of side 2h + t from (left, top).
-    const int t = h / 8 + 1; // arm thickness
-    const int L = h / 2 + 1; // arm length
-    const int side = 2 * h;
-    fillBox(boxLeft, boxTop, L, t, colour);
-    fillBox(boxLeft, boxTop, t, L, colour);
-    fillBox(boxLeft + side - L + t, boxTop, L, t, colour);
-    fillBox(boxLeft, boxTop + side - L + t, t, L, colour);
-    fillBox(boxLeft, boxTop + side, L, t, colour);
-    fillBox(boxLeft + side, boxTop, t, L, colour);
-    fillBox(boxLeft + side - L + t, boxTop + side, L, t, colour);
-    fillBox(boxLeft + side, boxTop + side - L + t, t, L, colour);
+int directionFrame(float vx, float vy) {
+    double theta = std::atan2(static_cast<double>(vx), static_cast<double>(vy));
+    double frame = std::floor(theta / spritePi * -16.0 + 32.0 + 32.0);
+    return truncSat(frame) & 31;
 }
 
 void drawSpriteBlended(int x, int y, int size, int frame) {

@@ -6,6 +6,7 @@
 
 #include "shell/game_state.h"
 #include "shell/saturate.h"
+#include "sim/rules.h"
 
 // Positions are 20.12 fixed point: 4096 is one city pixel. The picture is
 // taken as 800x600 whatever the surface says; rows 0 and 599 never show,
@@ -24,8 +25,8 @@
 
 namespace {
 
-const int screenWidth = 320;
-const int screenHeight = 240;
+const int screenWidth = ScreenWidth;
+const int screenHeight = ScreenHeight;
 const int32_t firstRow = 4096;       // 1.0: row 0 is never sampled
 const int32_t lastRow = 2449408;     // 598.0
 const int64_t pictureWidth = 3276800; // 800.0
@@ -51,6 +52,63 @@ struct RowContent {
     }
 };
 
+// The screen columns [start, end) of every row that show the picture.
+struct ColumnSplit {
+    int start;
+    int end;
+};
+
+// Worked out from the left edge and the step alone, 20.12. Widened to 64
+// bits so that views far outside the picture cannot overflow; inside the
+// game's range the values are the same.
+// Kept as the game has always drawn it: the right-edge rule counts from the
+// second-last screen column (screenWidth - 2), so near the picture's right
+// edge picture columns can sample column 800, one past the row, which is
+// the next row's first pixel: at zoom 0.25 the last column of odd rows, at
+// 0.05 many columns of even and odd rows, and row 599's first pixel can
+// show there. Rows stop at 598, so the read stays inside the picture.
+inline ColumnSplit splitColumns(int32_t leftEdge, int32_t step, int32_t rowWidth) {
+    int64_t pictureStart = 0;
+    int64_t pictureEnd = screenWidth;
+    if (leftEdge < 4096) {
+        int64_t firstPictureColumn = 1 - leftEdge / step;
+        if (firstPictureColumn < 0) firstPictureColumn = 0;
+        if (firstPictureColumn > screenWidth) firstPictureColumn = screenWidth;
+        pictureStart = firstPictureColumn;
+    } else if (static_cast<int64_t>(rowWidth) + leftEdge > pictureWidth) {
+        int64_t columnsPast = (static_cast<int64_t>(rowWidth) + leftEdge - pictureWidth) / step;
+        int64_t count = (screenWidth - 2) - columnsPast;
+        pictureEnd = count > 0 ? count : 0;
+    }
+    if (pictureEnd < pictureStart) pictureEnd = pictureStart;
+    return {static_cast<int>(pictureStart), static_cast<int>(pictureEnd)};
+}
+
+// The tables of one frame: the backdrop of a row off the grid's horizontal
+// lines, and the source column of every picture column for even rows [0]
+// and odd rows [1]. Even and odd screen columns take their own offset of
+// the row's pair.
+struct ColumnTables {
+    Uint16 backdropLine[screenWidth];
+    int32_t columns[2][screenWidth];
+};
+
+// The backdrop shows vertical grid lines where the undithered column
+// position is on one. The position keeps advancing across picture columns
+// too; it wraps like the 32-bit value it is.
+inline void buildColumnTables(ColumnTables &tables, int32_t leftEdge, int32_t step, ColumnSplit split, const int32_t *dither) {
+    uint32_t position = static_cast<uint32_t>(leftEdge);
+    for (int c = 0; c < screenWidth; c++) {
+        tables.backdropLine[c] = onGridLine(position) ? backdropGrid : backdropFill;
+        if (c >= split.start && c < split.end) {
+            int k = 2 * (c & 1);
+            tables.columns[0][c] = static_cast<int32_t>(position + static_cast<uint32_t>(dither[2 * k + 1])) >> 12;
+            tables.columns[1][c] = static_cast<int32_t>(position + static_cast<uint32_t>(dither[2 * (k + 1) + 1])) >> 12;
+        }
+        position += static_cast<uint32_t>(step);
+    }
+}
+
 } // namespace
 
 void renderCityView(SDL_Surface *source, float left, float top, float step) {
@@ -63,66 +121,30 @@ void renderCityView(SDL_Surface *source, float left, float top, float step) {
 
     // Set-up values from the floats, each truncated once: the row width is
     // not 320 times the truncated step.
-    int32_t rowWidth = truncSat(step * 1310720.0f);
-    int32_t f = truncSat(step * 4096.0f);
-    int32_t e = truncSat(top * 4096.0f);
-    int32_t g0 = truncSat(left * 4096.0f);
+    const int32_t rowWidth = truncSat(step * (screenWidth * 4096.0f));
+    const int32_t stepFixed = truncSat(step * 4096.0f);
+    const int32_t topFixed = truncSat(top * 4096.0f);
+    const int32_t leftFixed = truncSat(left * 4096.0f);
 
     // A step below 1/4096 of a city pixel (or a negative one) cannot walk the
     // picture; the camera never asks for one, and nothing is drawn for it.
-    if (f > 0) {
+    if (stepFixed > 0) {
         const int32_t *dither = game.ditherOffsets;
         const Uint16 *sourcePixels = static_cast<const Uint16 *>(source->pixels);
         const int sourceRowLength = source->pitch / 2;
         const int screenRowLength = screen->pitch / 2;
 
-        // Picture columns [pictureStart, pictureEnd) of every picture row.
-        // Widened to 64 bits so that views far outside the picture cannot
-        // overflow; inside the game's range the values are the same.
-        // Kept as the game has always drawn it: at steps below 0.375 the last
-        // picture column of an odd row can sample column 800, one past the
-        // row, which is the next row's first pixel. Rows stop at 598, so the
-        // read stays inside the picture.
-        int64_t pictureStart = 0;
-        int64_t pictureEnd = screenWidth;
-        if (g0 < 4096) {
-            int64_t jL = 1 - g0 / f;
-            if (jL < 0) jL = 0;
-            if (jL > screenWidth) jL = screenWidth;
-            pictureStart = jL;
-        } else if (static_cast<int64_t>(rowWidth) + g0 > pictureWidth) {
-            int64_t q = (static_cast<int64_t>(rowWidth) + g0 - pictureWidth) / f;
-            int64_t count = 318 - q;
-            pictureEnd = count > 0 ? count : 0;
-        }
-        if (pictureEnd < pictureStart) pictureEnd = pictureStart;
-        const int start = static_cast<int>(pictureStart);
-        const int end = static_cast<int>(pictureEnd);
-
-        // The backdrop of a row off the grid's horizontal lines: vertical grid
-        // lines where the undithered column position is on one. The position
-        // keeps advancing across picture columns too; it wraps like the
-        // 32-bit value it is.
-        Uint16 backdropLine[screenWidth];
-        // Source columns for even rows [0] and odd rows [1]; even and odd
-        // screen columns take their own offset of the row's pair.
-        int32_t columns[2][screenWidth];
-        uint32_t g = static_cast<uint32_t>(g0);
-        for (int c = 0; c < screenWidth; c++) {
-            backdropLine[c] = onGridLine(g) ? backdropGrid : backdropFill;
-            if (c >= start && c < end) {
-                int k = 2 * (c & 1);
-                columns[0][c] = static_cast<int32_t>(g + static_cast<uint32_t>(dither[2 * k + 1])) >> 12;
-                columns[1][c] = static_cast<int32_t>(g + static_cast<uint32_t>(dither[2 * (k + 1) + 1])) >> 12;
-            }
-            g += static_cast<uint32_t>(f);
-        }
+        const ColumnSplit split = splitColumns(leftFixed, stepFixed, rowWidth);
+        const int start = split.start;
+        const int end = split.end;
+        ColumnTables tables;
+        buildColumnTables(tables, leftFixed, stepFixed, split, dither);
 
         Uint16 *out = static_cast<Uint16 *>(screen->pixels);
         RowContent previous[2] = {};
         bool havePrevious[2] = {false, false};
-        uint32_t rowPosition = static_cast<uint32_t>(e);
-        for (int i = 0; i < screenHeight; i++, out += screenRowLength, rowPosition += static_cast<uint32_t>(f)) {
+        uint32_t rowPosition = static_cast<uint32_t>(topFixed);
+        for (int i = 0; i < screenHeight; i++, out += screenRowLength, rowPosition += static_cast<uint32_t>(stepFixed)) {
             const int parity = i & 1;
             const int32_t position = static_cast<int32_t>(rowPosition);
             RowContent row;
@@ -153,15 +175,15 @@ void renderCityView(SDL_Surface *source, float left, float top, float step) {
                 for (int c = 0; c < backdropLeft; c++) out[c] = backdropGrid;
                 for (int c = backdropRight; c < screenWidth; c++) out[c] = backdropGrid;
             } else {
-                memcpy(out, backdropLine, static_cast<size_t>(backdropLeft) * sizeof(Uint16));
-                memcpy(out + backdropRight, backdropLine + backdropRight,
+                memcpy(out, tables.backdropLine, static_cast<size_t>(backdropLeft) * sizeof(Uint16));
+                memcpy(out + backdropRight, tables.backdropLine + backdropRight,
                        static_cast<size_t>(screenWidth - backdropRight) * sizeof(Uint16));
             }
             if (!row.picture) continue;
 
             const Uint16 *evenRow = row.evenRow;
             const Uint16 *oddRow = row.oddRow;
-            const int32_t *column = columns[parity];
+            const int32_t *column = tables.columns[parity];
             int c = start;
             if (c & 1) {
                 out[c] = oddRow[column[c]];

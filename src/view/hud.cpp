@@ -4,6 +4,7 @@
 #include "shell/game_state.h"
 #include "shell/saturate.h"
 #include "sim/nav_graph.h"
+#include "sim/rules.h"
 #include "view/text.h"
 
 namespace {
@@ -19,13 +20,13 @@ const int profileX = 236;
 const int readoutX = 280;
 
 void fillRow(Uint16 *pixels, int rowLength, int row, Uint16 value) {
-    if (row < 0 || row > 239) return;
-    for (int c = 0; c < 320; c++) pixels[row * rowLength + c] = value;
+    if (row < 0 || row >= ScreenHeight) return;
+    for (int c = 0; c < ScreenWidth; c++) pixels[row * rowLength + c] = value;
 }
 
 void fillColumn(Uint16 *pixels, int rowLength, int column, Uint16 value) {
-    if (column < 0 || column > 319) return;
-    for (int r = 0; r < 240; r++) pixels[r * rowLength + column] = value;
+    if (column < 0 || column >= ScreenWidth) return;
+    for (int r = 0; r < ScreenHeight; r++) pixels[r * rowLength + column] = value;
 }
 
 // Idle: a full-screen cross. Cooling down after a shot: the cross goes black
@@ -39,7 +40,7 @@ void drawCrosshair() {
         fillColumn(pixels, rowLength, 160, crosshairIdle);
         return;
     }
-    const float c = static_cast<float>(game.shotCooldown) / 3000.0f;
+    const float c = static_cast<float>(game.shotCooldown) / static_cast<float>(ShotCooldownMs);
     const float k = c * c * c;
     fillRow(pixels, rowLength, 120, crosshairCentreCooling);
     fillColumn(pixels, rowLength, 160, crosshairCentreCooling);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data_support.h"
+#include "view/agent_draw.h"
 
 namespace {
 
@@ -68,12 +69,6 @@ TEST(GeneratedPictures, TitleCornerSuitsBothBlackAndWhiteText) {
     SDL_FreeSurface(s);
 }
 
-// The game picks a walking frame with floor(atan2(vx, vy) / P * -16 + 64) mod 32.
-int gameFrame(double vx, double vy) {
-    const double p = 3.14159274101257324;
-    return static_cast<int>(std::floor(std::atan2(vx, vy) / p * (-16.0) + 32.0 + 32.0)) % 32;
-}
-
 // Each walker shows its face toward where it walks: the centre of the skin
 // near the middle of the cell (the hands are farther out), seen from the
 // cell's centre, must point in a direction that the game's rule maps to that
@@ -94,7 +89,7 @@ TEST(GeneratedPictures, WalkingFramesFaceTheDirectionTheGameShowsThemFor) {
                 n++;
             }
         ASSERT_GT(n, 4) << "frame " << frame << " shows no face";
-        int shown = gameFrame(sx, sy);
+        int shown = directionFrame(static_cast<float>(sx), static_cast<float>(sy));
         int off = std::abs(shown - frame);
         EXPECT_LE(std::min(off, 32 - off), 1) << "frame " << frame << " faces the way of frame " << shown;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "data_support.h"
+#include "sim/nav_graph.h"
 
 namespace {
 
@@ -18,12 +19,10 @@ ProcessResult check(const std::string &path) {
 // One waypoint pair, one point of every class, all in sight of each other.
 SDL_Surface *smallGoodMap() {
     SDL_Surface *map = make8BitSurface(800, 600, 0);
-    setPixel8(map, 100, 100, 4);
-    setPixel8(map, 300, 100, 4);
-    setPixel8(map, 120, 110, 2);
-    setPixel8(map, 140, 110, 3);
-    setPixel8(map, 200, 110, 3);
-    setPixel8(map, 260, 110, 5);
+    setMapPixels(map, {
+        {100, 100, MapWaypoint}, {300, 100, MapWaypoint}, {120, 110, MapThreatSpawn},
+        {140, 110, MapVipPoint}, {200, 110, MapVipPoint}, {260, 110, MapPedestrianSpawn},
+    });
     return map;
 }
 
@@ -53,13 +52,13 @@ const BadMap badMaps[] = {
     {"broken",
      [] {
          SDL_Surface *map = smallGoodMap();
-         setPixel8(map, 200, 110, 0);
-         setPixel8(map, 150, 110, 3);
+         setPixel8(map, 200, 110, MapOpen);
+         setPixel8(map, 150, 110, MapVipPoint);
          for (int y = 399; y <= 401; y++)
-             for (int x = 499; x <= 501; x++) setPixel8(map, x, y, 1);
-         setPixel8(map, 500, 400, 5);
-         for (int y = 0; y < 600; y++) setPixel8(map, 700, y, 1);
-         setPixel8(map, 750, 300, 4);
+             for (int x = 499; x <= 501; x++) setPixel8(map, x, y, MapWall);
+         setPixel8(map, 500, 400, MapPedestrianSpawn);
+         for (int y = 0; y < 600; y++) setPixel8(map, 700, y, MapWall);
+         setPixel8(map, 750, 300, MapWaypoint);
          return map;
      },
      {"(500, 400)", "(750, 300)", "(140, 110)"}},

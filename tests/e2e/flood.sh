@@ -17,15 +17,9 @@ source "$(dirname "$0")/x_session.bash"
 trap 'xs_cleanup; rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
-die() {
-  echo "flood: FAIL: $*" >&2
-  [ -s "$work/game.err" ] && { echo "--- game stderr:" >&2; tail -n 30 "$work/game.err" >&2; }
-  exit 1
-}
+die() { xs_die "$@"; }
 
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || die "$tool is missing"
-done
+xs_need_tools
 xs_start_x || die "Xvfb did not start: $(cat "$work/xvfb.log")"
 menu_log="$work/menu.log"
 xs_start_game "$menu_log" || die "no game window appeared"

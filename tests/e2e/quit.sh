@@ -17,9 +17,7 @@ source "$(dirname "$0")/x_session.bash"
 trap 'xs_cleanup; rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
 
-for tool in Xvfb xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "quit: FAIL: $tool is missing" >&2; exit 1; }
-done
+xs_need_tools
 [ -x "$build/x11-close" ] || { echo "quit: FAIL: no $build/x11-close" >&2; exit 1; }
 xs_start_x || { echo "quit: FAIL: Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }
 xs_say "X server on $DISPLAY"

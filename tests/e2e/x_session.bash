@@ -6,6 +6,21 @@ XS_GAME_PID=""
 
 xs_say() { echo "${XS_NAME:-e2e} [${SECONDS}s]: $*"; }
 
+# Ends the script: a failure line and the end of the game's standard error.
+xs_die() {
+  echo "${XS_NAME:-e2e}: FAIL: $*" >&2
+  [ -s "$work/game.err" ] && { echo "--- game stderr:" >&2; tail -n 30 "$work/game.err" >&2; }
+  exit 1
+}
+
+# Stops the script unless the X server and the tools that drive it are there.
+xs_need_tools() {
+  local tool
+  for tool in Xvfb xdotool import convert; do
+    command -v "$tool" >/dev/null || xs_die "$tool is missing (scripts/install-deps.sh installs it)"
+  done
+}
+
 # Kills what is still running; the caller's EXIT trap calls it.
 xs_cleanup() {
   if [ -n "$XS_GAME_PID" ] && kill -0 "$XS_GAME_PID" 2>/dev/null; then

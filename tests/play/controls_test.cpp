@@ -1,8 +1,10 @@
 // Keys and joystick buttons: the shared code table, held flags, zoom steps, shots and volume.
 #include <gtest/gtest.h>
 
+#include "play/control_codes.h"
 #include "play/controls.h"
 #include "play_world.h"
+#include "sim/rules.h"
 #include "test_support.h"
 
 namespace {
@@ -116,12 +118,12 @@ TEST_F(ControlsTest, EveryCodeOfTheTableDoesItsActionOnPressAndRelease) {
             break;
         case ZoomsOut:
             expected.inputFlags = ZoomOutHeld;
-            expected.targetZoom = 1.0f + 0.3f;
+            expected.targetZoom = 1.0f + ZoomStep;
             expected.zoom = 1.25f;
             expected.soundRequests = 1u << ZoomOut;
             break;
         case Shoots:
-            expected.shotCooldown = 3000;
+            expected.shotCooldown = ShotCooldownMs;
             expected.swayClock = 2048;
             expected.soundRequests = 1u << Shot;
             expected.kind0 = MissMarker;
@@ -195,7 +197,7 @@ TEST_F(ControlsTest, ShootControlHeldPastTheCooldownFiresAgainOnRelease) {
     EXPECT_EQ(game.agents[0].kind, Free);
     EXPECT_EQ(game.agents[1].kind, HitMarker);
     EXPECT_EQ(game.soundRequests, 1u << Shot);
-    EXPECT_EQ(game.shotCooldown, 3000);
+    EXPECT_EQ(game.shotCooldown, ShotCooldownMs);
     EXPECT_EQ(game.swayClock, 2 * 2048);
 }
 
@@ -211,6 +213,34 @@ TEST_F(ControlsTest, VolumeStepsStopAtTwoAndSixtyFour) {
         handleControl(17, 1);
         handleControl(17, 0);
         EXPECT_EQ(game.volumeDivisor.load(), expected);
+    }
+}
+
+// Only the release of an exit key or button is an exit input; keys and
+// buttons share one code space, but the Backspace and Tab keys (8 and 9)
+// are not START and SELECT, nor is button 120 the x key.
+TEST(ExitControl, OnlyTheReleaseOfAnExitKeyOrButton) {
+    struct Case {
+        Uint8 type;
+        int code;
+        bool exit;
+    } cases[] = {
+        {SDL_KEYUP, SDLK_x, true},          {SDL_KEYUP, SDLK_z, true},           {SDL_KEYUP, SDLK_ESCAPE, true},
+        {SDL_JOYBUTTONUP, 8, true},         {SDL_JOYBUTTONUP, 9, true},          {SDL_KEYDOWN, SDLK_x, false},
+        {SDL_JOYBUTTONDOWN, 8, false},      {SDL_KEYUP, SDLK_BACKSPACE, false},  {SDL_KEYUP, SDLK_TAB, false},
+        {SDL_JOYBUTTONUP, SDLK_x, false},   {SDL_JOYBUTTONUP, 10, false},        {SDL_KEYUP, SDLK_a, false},
+    };
+    for (const Case &c : cases) {
+        SDL_Event event{};
+        event.type = c.type;
+        if (c.type == SDL_KEYUP || c.type == SDL_KEYDOWN) {
+            event.key.type = c.type;
+            event.key.keysym.sym = static_cast<SDLKey>(c.code);
+        } else {
+            event.jbutton.type = c.type;
+            event.jbutton.button = static_cast<Uint8>(c.code);
+        }
+        EXPECT_EQ(isExitControl(event), c.exit) << "event type " << int(c.type) << ", code " << c.code;
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "play/frame.h"
 #include "play_world.h"
+#include "shell/game_over.h"
+#include "sim/rules.h"
 #include "test_support.h"
 
 namespace {
@@ -96,7 +98,7 @@ TEST_F(FrameTest, CooldownLosesTenMillisecondsPerTickNotTheCarriedRemainder) {
 TEST_F(FrameTest, CooldownLastsThreeSecondsOfGameTimeAtAnyFrameRate) {
     for (uint32_t frameMs : {2u, 7u, 45u}) {
         resetWorld();
-        game.shotCooldown = 3000;
+        game.shotCooldown = ShotCooldownMs;
         uint32_t t = 100000;
         while (game.shotCooldown > 0 && t < 110000) {
             t += frameMs;
@@ -104,8 +106,8 @@ TEST_F(FrameTest, CooldownLastsThreeSecondsOfGameTimeAtAnyFrameRate) {
             runFrame();
         }
         // It runs out in the frame whose ticks bring the game time to 3000 ms.
-        EXPECT_GE(game.simClock - 100000, 3000) << frameMs << " ms frames";
-        EXPECT_LT(game.simClock - 100000, 3000 + static_cast<int32_t>(frameMs) + 10) << frameMs << " ms frames";
+        EXPECT_GE(game.simClock - 100000, ShotCooldownMs) << frameMs << " ms frames";
+        EXPECT_LT(game.simClock - 100000, ShotCooldownMs + static_cast<int32_t>(frameMs) + TickMs) << frameMs << " ms frames";
     }
 }
 
@@ -120,7 +122,7 @@ TEST_F(FrameTest, ClockBehindSimClockRunsNoTicks) {
 }
 
 // Slot 2 holds a threat one city pixel from the VIP it hunts; its first step
-// catches the VIP and shows the verdict. Zoomed in, drawing an agent under
+// catches the VIP and records the verdict. Zoomed in, drawing an agent under
 // the crosshair makes it the profiled one, the last drawn winning: markers
 // there in slots 1 and 3 tell which slots were drawn.
 TEST_F(FrameTest, GameEndedBySlotTwoStopsTheFrameThere) {
@@ -141,10 +143,10 @@ TEST_F(FrameTest, GameEndedBySlotTwoStopsTheFrameThere) {
     game.vipCount = 1;
     game.profiledAgent = &game.agents[5];
     setFakeTicks(100030);
-    dismissNextGameOver();
     runFrame();
 
     EXPECT_EQ(game.gameRunning, 0);
+    EXPECT_EQ(game.verdict, VipKilled);
     EXPECT_EQ(game.score, -10000);
     EXPECT_EQ(game.agents[2].kind, Free);
     EXPECT_EQ(game.agents[4].kind, Free);
@@ -159,7 +161,11 @@ TEST_F(FrameTest, GameEndedBySlotTwoStopsTheFrameThere) {
     EXPECT_EQ(game.simClock, 100000);
     EXPECT_EQ(game.swayClock, 0);
     EXPECT_EQ(game.frameCount, 1);
-    // The verdict is on the screen and the HUD's crosshair was not drawn over it.
+    // Nor was the HUD: the crosshair's row still shows the city.
+    EXPECT_EQ(screenPixel(299, 120), cityColour);
+    // The main loop shows the verdict next, over the whole screen.
+    dismissNextVerdict();
+    EXPECT_TRUE(showPendingVerdict());
     EXPECT_EQ(screenPixel(24, 9), rgb565(0, 127, 0));
     EXPECT_EQ(screenPixel(299, 120), rgb565(0, 63, 0));
     EXPECT_EQ(screenPixel(160, 215), rgb565(0, 63, 0));
@@ -288,7 +294,7 @@ TEST_F(SpawnScheduleTest, IntervalReachesTheFloorAfterFiveThousandDecrements) {
     game.nextVipSpawn = 1e9f;
     game.nextThreatSpawn = 1e9f;
     for (int32_t g = 0; g < 200000; g += 10) tickAt(g);
-    EXPECT_EQ(game.threatSpawnInterval, 3000.0f);
+    EXPECT_EQ(game.threatSpawnInterval, ThreatIntervalFloorMs);
     game.threatSpawnInterval = 8000.0f;
     for (int32_t g = 0; g < 199960; g += 10) tickAt(g);
     EXPECT_EQ(game.threatSpawnInterval, 3001.0f);

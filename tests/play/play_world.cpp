@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "test_support.h"
+#include "sim/rules.h"
 
 namespace {
 
@@ -45,32 +46,10 @@ SDL_Surface *makeCityPicture(Uint16 colour) {
     return city;
 }
 
-void dismissNextGameOver() {
-    SDL_Event release{};
-    release.type = SDL_KEYUP;
-    release.key.type = SDL_KEYUP;
-    release.key.state = SDL_RELEASED;
-    release.key.keysym.sym = SDLK_b;
-    ASSERT_EQ(SDL_PushEvent(&release), 0) << SDL_GetError();
-    useFakeClock(fakeTicks(), 1000);
-}
-
 void drainEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
     }
-}
-
-Agent &placeAgent(int slot, AgentKind kind, float x, float y) {
-    Agent &agent = game.agents[slot];
-    agent = Agent{};
-    agent.x = x;
-    agent.y = y;
-    agent.kind = kind;
-    agent.target = -1;
-    agent.waypoint = 0;
-    for (int32_t &r : agent.recent) r = -1;
-    return agent;
 }
 
 void PlayWorldTest::freeWorldSurfaces() {
@@ -103,10 +82,10 @@ void PlayWorldTest::resetWorld() {
     game.gameStartTicks = 100000;
     game.simClock = 100000;
     game.fpsStartTicks = 100000;
-    game.nextVipSpawn = 2000.0f;
-    game.vipSpawnInterval = 20000.0f;
-    game.nextThreatSpawn = 3000.0f;
-    game.threatSpawnInterval = 8000.0f;
+    game.nextVipSpawn = FirstVipDueMs;
+    game.vipSpawnInterval = VipIntervalMs;
+    game.nextThreatSpawn = FirstThreatDueMs;
+    game.threatSpawnInterval = ThreatIntervalMs;
     arrange();
 }
 
@@ -120,9 +99,6 @@ void PlayWorldTest::SetUp() {
 void PlayWorldTest::TearDown() {
     drainEvents();
     freeWorldSurfaces();
-    for (SDL_Surface *&font : game.fonts) {
-        SDL_FreeSurface(font);
-        font = nullptr;
-    }
+    freeTestFonts();
     game.tickSource = SDL_GetTicks;
 }

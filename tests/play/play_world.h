@@ -15,14 +15,8 @@ void buildSquareWorld();
 // An 800x600 city picture in the screen's format, one colour throughout.
 SDL_Surface *makeCityPicture(Uint16 colour);
 
-// The next showGameOver sees an ordinary key release, and the clock jumps a
-// second per read so that its 500 ms rule lets the release through.
-void dismissNextGameOver();
 // Drops whatever is still queued.
 void drainEvents();
-
-// Puts an agent of `kind` into `slot` at (x, y), standing still.
-Agent &placeAgent(int slot, AgentKind kind, float x, float y);
 
 // Fresh state, dummy screen, fonts, a grey city picture, the square world and
 // `capacity` free agent slots; frees the surfaces again afterwards.

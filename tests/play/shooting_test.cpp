@@ -3,6 +3,7 @@
 
 #include "play/camera.h"
 #include "play/shooting.h"
+#include "shell/game_over.h"
 #include "play_world.h"
 #include "test_support.h"
 #include "view/text.h"
@@ -144,18 +145,21 @@ TEST_F(ShootingTest, VipAndThreatHitTogetherEndTheGameWithBothScored) {
     game.vipCount = 1;
     game.threatCount = 1;
     game.score = 0;
-    dismissNextGameOver();
     fireShot();
     EXPECT_EQ(game.score, -99000);
     EXPECT_EQ(game.vipCount, 0);
     EXPECT_EQ(game.threatCount, 0);
     EXPECT_EQ(game.gameRunning, 0);
-    // The verdict was drawn with both hits already in the score.
+    EXPECT_EQ(game.verdict, ShotVip);
+    // The shot finished before its verdict is shown: the marker is left.
+    EXPECT_EQ(game.agents[0].kind, HitMarker);
+    // The verdict shows both hits in the score.
+    dismissNextVerdict();
+    EXPECT_TRUE(showPendingVerdict());
+    EXPECT_EQ(game.verdict, NoVerdict);
     EXPECT_EQ(screenPixel(24, 9), rgb565(0, 127, 0));
     EXPECT_TRUE(screenShowsText(90, 86, Red, "Your final score was: -99000"));
     EXPECT_TRUE(screenShowsText(90, 38, White, "You shot a VIP!"));
-    // The shot finishes after the verdict: the marker is still left.
-    EXPECT_EQ(game.agents[0].kind, HitMarker);
 }
 
 } // namespace

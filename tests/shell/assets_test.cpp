@@ -163,8 +163,8 @@ const BadData badData[] = {
     {"AiMapWithoutVipPoints",
      [](const std::string &d) {
          SDL_Surface *map = SDL_LoadBMP((d + "/aimap.bmp").c_str());
-         setPixel8(map, 200, 200, 0);
-         setPixel8(map, 600, 400, 0);
+         setPixel8(map, 200, 200, MapOpen);
+         setPixel8(map, 600, 400, MapOpen);
          saveBmp(map, d + "/aimap.bmp");
      },
      "^Unable to load data/aimap\\.bmp: no VIP point \\(value 3\\)\n$"},

@@ -33,10 +33,7 @@ protected:
         game.gameRunning = 1;
     }
     void TearDown() override {
-        for (SDL_Surface *&font : game.fonts) {
-            SDL_FreeSurface(font);
-            font = nullptr;
-        }
+        freeTestFonts();
         clearEvents();
         remove(log.c_str());
         resetGameState();
@@ -45,8 +42,8 @@ protected:
     // Shows the screen and lets it return: one release, late enough.
     // Clock reads: minutes, seconds, start of the wait, the release.
     static void showAndReturn(GameOverReason reason, uint32_t now = 9000) {
-        useFakeClock(now, 600);
-        pushEvents({keyEvent(SDLK_a, false)});
+        useFakeClock(now);
+        dismissNextVerdict();
         showGameOver(reason);
     }
 

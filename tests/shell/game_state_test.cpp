@@ -26,9 +26,9 @@ TEST(NewGame, ResetsEveryPerGameFieldAndReadsTheClockAfterTheCrowdWalked) {
     resetGameState();
     // Open ground with two waypoints and one pedestrian spawn point.
     SDL_Surface *map = make8BitSurface(800, 600, 0);
-    setPixel8(map, 150, 150, 4);
-    setPixel8(map, 400, 150, 4);
-    setPixel8(map, 200, 200, 5);
+    setPixel8(map, 150, 150, MapWaypoint);
+    setPixel8(map, 400, 150, MapWaypoint);
+    setPixel8(map, 200, 200, MapPedestrianSpawn);
     game.aiMap = map;
     buildNavGraph();
     makeAgentTable(1024);

@@ -135,14 +135,11 @@ void writeGoodData(const std::string &dir) {
     // Open ground with four waypoints, two far-apart VIP points and one
     // point of each other class, all in sight of one another.
     SDL_Surface *map = make8BitSurface(800, 600, 0);
-    setPixel8(map, 100, 100, 4);
-    setPixel8(map, 700, 100, 4);
-    setPixel8(map, 100, 500, 4);
-    setPixel8(map, 700, 500, 4);
-    setPixel8(map, 150, 150, 2);
-    setPixel8(map, 200, 200, 3);
-    setPixel8(map, 600, 400, 3);
-    setPixel8(map, 400, 300, 5);
+    setMapPixels(map, {
+        {100, 100, MapWaypoint}, {700, 100, MapWaypoint}, {100, 500, MapWaypoint},
+        {700, 500, MapWaypoint}, {150, 150, MapThreatSpawn}, {200, 200, MapVipPoint},
+        {600, 400, MapVipPoint}, {400, 300, MapPedestrianSpawn},
+    });
     saveBmp(map, data + "/aimap.bmp");
 
     for (const char *name : {"camera_in.wav", "camera_out.wav", "twang.wav"}) {
@@ -244,10 +241,7 @@ void quitAfterReads(int reads) {
 }
 
 void releaseAssets() {
-    for (SDL_Surface *&font : game.fonts) {
-        SDL_FreeSurface(font);
-        font = nullptr;
-    }
+    freeTestFonts();
     SDL_FreeSurface(game.cityMap);
     SDL_FreeSurface(game.spriteSheet);
     SDL_FreeSurface(game.aiMap);

@@ -39,7 +39,7 @@ protected:
 };
 
 TEST_F(CityRun, TenMinutesKeepTheInvariants) {
-    armGameOverScreen();
+    useFakeClock(0, 600);
     srand(20240611);
     startNewGame();
     int gameTick = 0;
@@ -59,7 +59,7 @@ TEST_F(CityRun, TenMinutesKeepTheInvariants) {
         }
         if (game.gameRunning == 0) {
             arrivals += game.vipSafeTrips;
-            queueGameOverDismissal();
+            ASSERT_EQ(game.verdict, VipKilled) << "tick " << tick;
             startNewGame();
             games++;
             gameTick = 0;

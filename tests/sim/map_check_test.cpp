@@ -12,15 +12,12 @@ namespace {
 // A small good city: walls split the map, every point sees a waypoint.
 SDL_Surface *goodMap() {
     SDL_Surface *map = make8BitSurface(800, 600, 0);
-    for (int x = 0; x < 800; x++) setPixel8(map, x, 300, 1); // wall across the middle
-    setPixel8(map, 100, 100, 4);
-    setPixel8(map, 200, 100, 4);
-    setPixel8(map, 100, 400, 4);
-    setPixel8(map, 200, 400, 4);
-    setPixel8(map, 110, 110, 2);
-    setPixel8(map, 150, 110, 3);
-    setPixel8(map, 150, 410, 3);
-    setPixel8(map, 190, 390, 5);
+    for (int x = 0; x < 800; x++) setPixel8(map, x, 300, MapWall); // wall across the middle
+    setMapPixels(map, {
+        {100, 100, MapWaypoint}, {200, 100, MapWaypoint}, {100, 400, MapWaypoint},
+        {200, 400, MapWaypoint}, {110, 110, MapThreatSpawn}, {150, 110, MapVipPoint},
+        {150, 410, MapVipPoint}, {190, 390, MapPedestrianSpawn},
+    });
     return map;
 }
 
@@ -32,38 +29,38 @@ struct MapCase {
 
 const MapCase mapCases[] = {
     {"good", [](SDL_Surface *) {}, ""},
-    {"no threat spawn", [](SDL_Surface *m) { setPixel8(m, 110, 110, 0); }, "no threat spawn point (value 2)"},
+    {"no threat spawn", [](SDL_Surface *m) { setPixel8(m, 110, 110, MapOpen); }, "no threat spawn point (value 2)"},
     {"no VIP point",
      [](SDL_Surface *m) {
-         setPixel8(m, 150, 110, 0);
-         setPixel8(m, 150, 410, 0);
+         setPixel8(m, 150, 110, MapOpen);
+         setPixel8(m, 150, 410, MapOpen);
      },
      "no VIP point (value 3)"},
-    {"no pedestrian spawn", [](SDL_Surface *m) { setPixel8(m, 190, 390, 0); }, "no pedestrian spawn point (value 5)"},
+    {"no pedestrian spawn", [](SDL_Surface *m) { setPixel8(m, 190, 390, MapOpen); }, "no pedestrian spawn point (value 5)"},
     {"walled-in spawn point",
      [](SDL_Surface *m) {
-         setPixel8(m, 12, 40, 5);
-         for (int x = 11; x <= 13; x++) setPixel8(m, x, 39, 1), setPixel8(m, x, 41, 1);
-         setPixel8(m, 11, 40, 1);
-         setPixel8(m, 13, 40, 1);
+         setPixel8(m, 12, 40, MapPedestrianSpawn);
+         for (int x = 11; x <= 13; x++) setPixel8(m, x, 39, MapWall), setPixel8(m, x, 41, MapWall);
+         setPixel8(m, 11, 40, MapWall);
+         setPixel8(m, 13, 40, MapWall);
      },
      "spawn point at (12, 40) sees no waypoint"},
     {"spawn point behind a wall",
      [](SDL_Surface *m) {
-         for (int y = 0; y < 600; y++) setPixel8(m, 700, y, 1);
-         setPixel8(m, 750, 50, 2); // right of the wall, no waypoint there
+         for (int y = 0; y < 600; y++) setPixel8(m, 700, y, MapWall);
+         setPixel8(m, 750, 50, MapThreatSpawn); // right of the wall, no waypoint there
      },
      "spawn point at (750, 50) sees no waypoint"},
     {"lonely waypoint",
      [](SDL_Surface *m) {
-         for (int y = 0; y < 600; y++) setPixel8(m, 700, y, 1);
-         setPixel8(m, 750, 500, 4);
+         for (int y = 0; y < 600; y++) setPixel8(m, 700, y, MapWall);
+         setPixel8(m, 750, 500, MapWaypoint);
      },
      "waypoint at (750, 500) sees no other waypoint"},
     {"VIP points too close",
      [](SDL_Surface *m) {
-         setPixel8(m, 150, 410, 0);
-         setPixel8(m, 165, 110, 3); // 15 away from the other one
+         setPixel8(m, 150, 410, MapOpen);
+         setPixel8(m, 165, 110, MapVipPoint); // 15 away from the other one
      },
      "VIP point at (150, 110) has no other VIP point 20 or more away"},
 };
@@ -105,7 +102,7 @@ TEST(MapCheckFormat, RefusesWrongSizeAndDepth) {
 
 TEST(MapCheckFormat, ListsEveryBreachOnePerLine) {
     SDL_Surface *map = make8BitSurface(800, 600, 0);
-    setPixel8(map, 10, 10, 3);
+    setPixel8(map, 10, 10, MapVipPoint);
     char report[400];
     int breaches = validateAiMap(map, report, sizeof report, true);
     EXPECT_EQ(breaches, 4);

@@ -84,9 +84,9 @@ TEST_F(SimTest, GraphBuildGivesUpPastTheLimitsAndLeavesNothing) {
 }
 
 TEST_F(SimTest, GraphBuildReportsSuccess) {
-    setPixel8(map, 100, 100, 4);
-    setPixel8(map, 200, 100, 4);
-    setPixel8(map, 150, 150, 5);
+    setPixel8(map, 100, 100, MapWaypoint);
+    setPixel8(map, 200, 100, MapWaypoint);
+    setPixel8(map, 150, 150, MapPedestrianSpawn);
     EXPECT_EQ(buildNavGraph(), 0);
     graphBuilt = true;
     EXPECT_EQ(game.waypointCount, 2);

@@ -45,7 +45,7 @@ class Sight : public SimTest, public ::testing::WithParamInterface<SightCase> {}
 
 TEST_P(Sight, Walk) {
     const SightCase &c = GetParam();
-    for (const std::vector<int> &wall : c.walls) setPixel8(map, wall[0], wall[1], 1);
+    for (const std::vector<int> &wall : c.walls) setPixel8(map, wall[0], wall[1], MapWall);
     EXPECT_EQ(lineOfSight(c.x1, c.y1, c.x2, c.y2), c.expected);
 }
 
@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Sight, ::testing::ValuesIn(sightCases));
 TEST_F(SimTest, SightUsesTheWholeChebyshevLength) {
     EXPECT_EQ(lineOfSight(0, 0, 799, 599), 799);
     EXPECT_EQ(lineOfSight(400, 0, 400, 599), 599);
-    setPixel8(map, 400, 598, 1);
+    setPixel8(map, 400, 598, MapWall);
     EXPECT_EQ(lineOfSight(400, 0, 400, 599), 0);
 }
 
@@ -70,10 +70,10 @@ TEST_F(SimTest, NoMapSeesNothing) {
 // while 3 sees 2; 4 is boxed in and sees nothing.
 TEST_F(SimTest, GraphListsEachWaypointsOwnSight) {
     const int points[5][2] = {{100, 100}, {200, 100}, {400, 400}, {401, 406}, {700, 500}};
-    for (int k = 4; k >= 0; k--) setPixel8(map, points[k][0], points[k][1], 4);
-    setPixel8(map, 400, 403, 1);
-    fillMap(map, 699, 499, 701, 501, 1);
-    setPixel8(map, 700, 500, 4);
+    for (int k = 4; k >= 0; k--) setPixel8(map, points[k][0], points[k][1], MapWaypoint);
+    setPixel8(map, 400, 403, MapWall);
+    fillMap(map, 699, 499, 701, 501, MapWall);
+    setPixel8(map, 700, 500, MapWaypoint);
     build();
 
     ASSERT_EQ(game.waypointCount, 5);
@@ -92,16 +92,12 @@ TEST_F(SimTest, SpawnPointsInScanOrderWithClassesAndNearestWaypoint) {
     // (50, 50); (310, 210) is nearer to (300, 200) than (311, 200) by the
     // walk's Chebyshev length though farther in a straight line; the one at
     // (620, 180) is nearest to (620, 200) but hidden behind a wall.
-    setPixel8(map, 57, 50, 4);
-    setPixel8(map, 50, 57, 4);
-    setPixel8(map, 620, 180, 4);
-    setPixel8(map, 311, 200, 4);
-    setPixel8(map, 310, 210, 4);
-    setPixel8(map, 620, 190, 1);
-    setPixel8(map, 50, 50, 5);
-    setPixel8(map, 40, 80, 3);
-    setPixel8(map, 300, 200, 3);
-    setPixel8(map, 620, 200, 2);
+    setMapPixels(map, {
+        {57, 50, MapWaypoint}, {50, 57, MapWaypoint}, {620, 180, MapWaypoint},
+        {311, 200, MapWaypoint}, {310, 210, MapWaypoint}, {620, 190, MapWall},
+        {50, 50, MapPedestrianSpawn}, {40, 80, MapVipPoint}, {300, 200, MapVipPoint},
+        {620, 200, MapThreatSpawn},
+    });
     build();
 
     ASSERT_EQ(game.spawnPointCount, 4);
@@ -130,20 +126,20 @@ TEST_F(SimTest, SpawnPointsInScanOrderWithClassesAndNearestWaypoint) {
 // (101, 106) sees the spawn point at (100, 100) past the wall at (100, 103),
 // but not the other way round, so the farther one at (80, 100) is taken.
 TEST_F(SimTest, SpawnPointLooksFromItselfTowardTheWaypoints) {
-    setPixel8(map, 80, 100, 4);
-    setPixel8(map, 101, 106, 4);
-    setPixel8(map, 100, 103, 1);
-    setPixel8(map, 100, 100, 5);
+    setMapPixels(map, {
+        {80, 100, MapWaypoint}, {101, 106, MapWaypoint}, {100, 103, MapWall},
+        {100, 100, MapPedestrianSpawn},
+    });
     build();
     ASSERT_EQ(game.spawnPointCount, 1);
     EXPECT_EQ(game.spawnPoints[0].nearestWaypoint, waypointAt(80, 100));
 }
 
 TEST_F(SimTest, BlindSpawnPointGetsNoWaypoint) {
-    setPixel8(map, 100, 100, 4);
-    setPixel8(map, 200, 100, 4);
-    fillMap(map, 499, 499, 501, 501, 1);
-    setPixel8(map, 500, 500, 5);
+    setPixel8(map, 100, 100, MapWaypoint);
+    setPixel8(map, 200, 100, MapWaypoint);
+    fillMap(map, 499, 499, 501, 501, MapWall);
+    setPixel8(map, 500, 500, MapPedestrianSpawn);
     build();
     ASSERT_EQ(game.spawnPointCount, 1);
     EXPECT_EQ(game.spawnPoints[0].nearestWaypoint, -1);
@@ -168,7 +164,7 @@ TEST_F(SimTest, CityFixtureIsAValidMap) {
 TEST_F(SimTest, Distances) {
     EXPECT_EQ(distance(0, 0, 3, 4), 5.0f);
     EXPECT_EQ(distance(3, 4, 0, 0), 5.0f);
-    setPixel8(map, 3, 4, 4);
+    setPixel8(map, 3, 4, MapWaypoint);
     build();
     EXPECT_EQ(distanceToWaypoint(0, 0.0f, 0.0f), 5.0f);
     EXPECT_EQ(distanceToWaypoint(0, 3.0f, 4.5f), 0.5f);

@@ -24,7 +24,6 @@ class SimTest : public ::testing::Test {
 protected:
     SDL_Surface *map = nullptr;
     bool graphBuilt = false;
-    bool screenArmed = false;
     std::vector<Waypoint> handWaypoints;
     std::vector<std::vector<int32_t>> handNeighbours;
 
@@ -38,15 +37,6 @@ protected:
 
     void TearDown() override {
         if (graphBuilt) freeNavGraph();
-        if (screenArmed) {
-            for (SDL_Surface *&font : game.fonts) {
-                SDL_FreeSurface(font);
-                font = nullptr;
-            }
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-            }
-        }
         game.aiMap = nullptr;
         SDL_FreeSurface(map);
         resetGameState();
@@ -78,37 +68,5 @@ protected:
         for (int k = 0; k < game.spawnPointCount; k++)
             if (game.spawnPoints[k].x == x && game.spawnPoints[k].y == y) return k;
         return -1;
-    }
-
-    Agent &placeAgent(int slot, AgentKind kind, float x, float y, float speed = 0.05f) {
-        Agent &agent = game.agents[slot];
-        agent = Agent{};
-        agent.kind = kind;
-        agent.x = x;
-        agent.y = y;
-        agent.speed = speed;
-        agent.target = -1;
-        agent.waypoint = -1;
-        for (int32_t &entry : agent.recent) entry = -1;
-        return agent;
-    }
-
-    // Lets the game-over screen run headless: a screen and fonts to draw on,
-    // a clock that moves 600 ms per read and an ordinary key release queued
-    // for it, so that it returns at once with gameRunning at 0.
-    void armGameOverScreen() {
-        openDummyScreen();
-        loadTestFonts();
-        useFakeClock(0, 600);
-        screenArmed = true;
-        queueGameOverDismissal();
-    }
-
-    static void queueGameOverDismissal() {
-        SDL_Event release = {};
-        release.type = SDL_KEYUP;
-        release.key.state = SDL_RELEASED;
-        release.key.keysym.sym = SDLK_a;
-        SDL_PushEvent(&release);
     }
 };

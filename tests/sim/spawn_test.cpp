@@ -19,16 +19,12 @@ class SpawnTest : public SimTest {
 protected:
     void SetUp() override {
         SimTest::SetUp();
-        setPixel8(map, 150, 150, 4);
-        setPixel8(map, 400, 150, 4);
-        setPixel8(map, 150, 400, 4);
-        setPixel8(map, 400, 400, 4);
-        setPixel8(map, 100, 100, 3);
-        setPixel8(map, 110, 100, 3);
-        setPixel8(map, 300, 100, 3);
-        setPixel8(map, 500, 300, 2);
-        setPixel8(map, 200, 200, 5);
-        setPixel8(map, 420, 420, 5);
+        setMapPixels(map, {
+            {150, 150, MapWaypoint}, {400, 150, MapWaypoint}, {150, 400, MapWaypoint},
+            {400, 400, MapWaypoint}, {100, 100, MapVipPoint}, {110, 100, MapVipPoint},
+            {300, 100, MapVipPoint}, {500, 300, MapThreatSpawn}, {200, 200, MapPedestrianSpawn},
+            {420, 420, MapPedestrianSpawn},
+        });
         build();
     }
 

@@ -7,6 +7,7 @@
 
 #include "sim/steering.h"
 #include "sim_fixture.h"
+#include "sim/rules.h"
 
 namespace {
 
@@ -208,7 +209,7 @@ TEST_F(VipTest, GoesStraightOnceItSeesTheDestination) {
 }
 
 TEST_F(VipTest, OtherwiseTakesTheNeighbourNearestTheDestination) {
-    for (int y = 0; y < 600; y++) setPixel8(map, 250, y, 1);
+    for (int y = 0; y < 600; y++) setPixel8(map, 250, y, MapWall);
     struct Case {
         std::vector<int32_t> recent;
         int expected;
@@ -238,16 +239,16 @@ TEST_F(VipTest, LooksFromItselfTowardTheDestination) {
     // the VIP blocks its whole view.
     const Case cases[] = {{"wall under the destination", 300, 300, -1}, {"wall under the VIP", 202, 300, 2}};
     for (const Case &c : cases) {
-        setPixel8(map, c.wallX, c.wallY, 1);
+        setPixel8(map, c.wallX, c.wallY, MapWall);
         Agent &vip = vipAt(202.0f, 300.0f, 0);
         stepAgent(&vip);
         EXPECT_EQ(vip.waypoint, c.expected) << c.name;
-        setPixel8(map, c.wallX, c.wallY, 0);
+        setPixel8(map, c.wallX, c.wallY, MapOpen);
     }
 }
 
 TEST_F(VipTest, RecordsTheReachedWaypointBeforeChoosing) {
-    for (int y = 0; y < 600; y++) setPixel8(map, 250, y, 1);
+    for (int y = 0; y < 600; y++) setPixel8(map, 250, y, MapWall);
     Agent &vip = vipAt(201.0f, 302.0f, 0);
     setRecent(vip, {-1, -1, -1, 2}, 3);
     stepAgent(&vip);
@@ -288,7 +289,7 @@ protected:
 
     // A wall down column 200 hides everything right of it from the threat.
     void wallDown200() {
-        for (int y = 0; y < 600; y++) setPixel8(map, 200, y, 1);
+        for (int y = 0; y < 600; y++) setPixel8(map, 200, y, MapWall);
     }
 };
 
@@ -367,10 +368,10 @@ TEST_F(ThreatTest, CatchesOnlyWhileRunningStraightAtItsVip) {
         {"same pixel, already heading straight", 100.2f, 100.2f, -1, 100.7f, 100.7f, true},
         {"same pixel, still on the graph", 100.2f, 100.2f, 0, 100.7f, 100.7f, false},
     };
-    armGameOverScreen();
     for (const Case &c : cases) {
         game.score = 2500;
         game.gameRunning = 1;
+        game.verdict = NoVerdict;
         game.vipCount = 1;
         game.threatCount = 1;
         Agent &vip = vipAt(3, c.vipX, c.vipY);
@@ -378,13 +379,13 @@ TEST_F(ThreatTest, CatchesOnlyWhileRunningStraightAtItsVip) {
         stepAgent(&threat);
         EXPECT_EQ(threat.kind, c.caught ? Free : Threat) << c.name;
         EXPECT_EQ(vip.kind, c.caught ? Free : Vip) << c.name;
-        EXPECT_EQ(game.score, c.caught ? -7500 : 2500) << c.name;
+        EXPECT_EQ(game.score, c.caught ? 2500 + VipCaughtScore : 2500) << c.name;
         EXPECT_EQ(game.vipCount, c.caught ? 0 : 1) << c.name;
         EXPECT_EQ(game.threatCount, c.caught ? 0 : 1) << c.name;
         EXPECT_EQ(game.gameRunning, c.caught ? 0 : 1) << c.name;
+        EXPECT_EQ(game.verdict, c.caught ? VipKilled : NoVerdict) << c.name;
         if (c.caught) {
             EXPECT_EQ(threat.x, c.threatX) << "no move after the catch";
-            queueGameOverDismissal();
         }
     }
 }
@@ -433,13 +434,13 @@ TEST_F(ThreatTest, SightRunsInTheWrittenDirections) {
     };
     handGraph({{700, 500}, {100, 130}}, {{1}, {0}});
     for (const Case &c : cases) {
-        setPixel8(map, c.wallX, c.wallY, 1);
+        setPixel8(map, c.wallX, c.wallY, MapWall);
         game.vipCount = c.vipCount;
         if (c.vipCount != 0) vipAt(3, 160.0f, 100.0f);
         Agent &threat = threatAt(100.0f, 100.0f, -1, c.vipCount != 0 ? 3 : -1);
         stepAgent(&threat);
         EXPECT_EQ(threat.waypoint, c.expected) << c.name;
-        setPixel8(map, c.wallX, c.wallY, 0);
+        setPixel8(map, c.wallX, c.wallY, MapOpen);
         game.agents[3].kind = Free;
     }
 }

@@ -86,6 +86,23 @@ void loadTestFonts() {
     loadFontSet();
 }
 
+void freeTestFonts() {
+    for (SDL_Surface *&font : game.fonts) {
+        SDL_FreeSurface(font);
+        font = nullptr;
+    }
+}
+
+void dismissNextVerdict() {
+    SDL_Event release{};
+    release.type = SDL_KEYUP;
+    release.key.type = SDL_KEYUP;
+    release.key.state = SDL_RELEASED;
+    release.key.keysym.sym = SDLK_a;
+    ASSERT_EQ(SDL_PushEvent(&release), 0) << SDL_GetError();
+    useFakeClock(fakeTicks(), 600);
+}
+
 SDL_Surface *make8BitSurface(int width, int height, uint8_t fill) {
     SDL_Surface *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8, 0, 0, 0, 0);
     SDL_Color colours[256];
@@ -97,6 +114,10 @@ SDL_Surface *make8BitSurface(int width, int height, uint8_t fill) {
 
 void setPixel8(SDL_Surface *surface, int x, int y, uint8_t value) {
     static_cast<Uint8 *>(surface->pixels)[y * surface->pitch + x] = value;
+}
+
+void setMapPixels(SDL_Surface *map, std::initializer_list<MapPixel> pixels) {
+    for (const MapPixel &pixel : pixels) setPixel8(map, pixel.x, pixel.y, pixel.value);
 }
 
 Uint16 screenPixel(int x, int y) {
@@ -121,6 +142,19 @@ void makeAgentTable(int capacity) {
     for (Agent &agent : agentTable) agent.kind = Free;
     game.agents = agentTable.data();
     game.agentCapacity = capacity;
+}
+
+Agent &placeAgent(int slot, AgentKind kind, float x, float y, float speed) {
+    Agent &agent = game.agents[slot];
+    agent = Agent{};
+    agent.kind = kind;
+    agent.x = x;
+    agent.y = y;
+    agent.speed = speed;
+    agent.target = -1;
+    agent.waypoint = -1;
+    for (int32_t &entry : agent.recent) entry = -1;
+    return agent;
 }
 
 ProcessResult runProcess(const std::vector<std::string> &argv, const std::vector<std::string> &extraEnv,

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -26,10 +27,25 @@ void openDummyScreen();
 
 // Loads the generated font (data/font4x6.bmp in the build directory) into game.fonts.
 void loadTestFonts();
+// Frees game.fonts and empties them.
+void freeTestFonts();
+
+// The next modal screen returns at once: an ordinary key release is queued
+// and the clock moves 600 ms per read from where it stands, so the release
+// comes after the screen's half-second wait. Needs the dummy screen.
+void dismissNextVerdict();
 
 // An 8-bit surface filled with `fill`, palette grey ramp.
 SDL_Surface *make8BitSurface(int width, int height, uint8_t fill = 0);
 void setPixel8(SDL_Surface *surface, int x, int y, uint8_t value);
+// A pixel of an AI map: its place and its value (an AiMapValue).
+struct MapPixel {
+    int x;
+    int y;
+    uint8_t value;
+};
+// Sets the listed pixels of an 8-bit surface, in order.
+void setMapPixels(SDL_Surface *map, std::initializer_list<MapPixel> pixels);
 
 Uint16 screenPixel(int x, int y);
 void setScreenPixel(int x, int y, Uint16 value);
@@ -39,6 +55,10 @@ Uint16 rgb565(int r, int g, int b);
 
 // A fresh agent table of `capacity` slots, all Free, owned by the test support.
 void makeAgentTable(int capacity);
+
+// Puts an agent of `kind` into `slot` at (x, y): standing still with the
+// given walking speed, no target, no waypoint and an empty recent ring.
+Agent &placeAgent(int slot, AgentKind kind, float x, float y, float speed = 0.05f);
 
 struct ProcessResult {
     int status = -1;       // exit status, or 128 + signal
@@ -55,7 +75,7 @@ ProcessResult runProcess(const std::vector<std::string> &argv, const std::vector
 
 // The build directory (holds data/, the game binary and the menu stub).
 std::string buildDir();
-// Path of the built game and of a file the menu stub writes when started.
+// Path of the built game (the test copy that hands over to the menu stub).
 std::string gameBinary();
 // Path of a built tool, e.g. "watchpost-replay".
 std::string toolBinary(const std::string &name);

@@ -42,10 +42,7 @@ protected:
         fillScreen(background);
     }
     void TearDown() override {
-        for (SDL_Surface *&font : game.fonts) {
-            SDL_FreeSurface(font);
-            font = nullptr;
-        }
+        freeTestFonts();
     }
 
     void redraw() {
@@ -332,7 +329,8 @@ TEST_F(HudTest, ReadoutsMixTheClockWithSaturatedCameraProducts) {
         game.cameraY = c.cameraY;
         game.targetZoom = c.targetZoom;
         redraw();
-        for (int i = 0; i < 8; i++) EXPECT_EQ(readText(280, 7 * i, 10, yellow), c.lines[i]) << i;
+        const int rows[8] = {0, 7, 14, 21, 28, 35, 42, 49};
+        for (int i = 0; i < 8; i++) EXPECT_EQ(readText(280, rows[i], 10, yellow), c.lines[i]) << i;
     }
 }
 

@@ -19,10 +19,7 @@ protected:
         fillScreen(background);
     }
     void TearDown() override {
-        for (SDL_Surface *&font : game.fonts) {
-            SDL_FreeSurface(font);
-            font = nullptr;
-        }
+        freeTestFonts();
     }
 
     // Ink of the glyph for code at (column, row) of its cell, read from the font itself.

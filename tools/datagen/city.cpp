@@ -90,8 +90,8 @@ Colour groundColour(const CityModel &m, int x, int y) {
         return grain(c, x, y, 18, 8);
     }
     case PlazaPaving: {
-        double r = std::hypot(x + 0.5 - 400, y + 0.5 - 320);
-        double a = std::atan2(y + 0.5 - 320, x + 0.5 - 400);
+        double r = std::hypot(x + 0.5 - PlazaX, y + 0.5 - PlazaY);
+        double a = std::atan2(y + 0.5 - PlazaY, x + 0.5 - PlazaX);
         Colour c = rgb(152, 140, 124);
         int ring = static_cast<int>(r / 7);
         if (ring % 2 == 0) c = rgb(144, 132, 116);
@@ -136,7 +136,7 @@ Colour groundColour(const CityModel &m, int x, int y) {
     case CompoundWall:
         return grain(rgb(192, 184, 168), x, y, 33, 6);
     case Fountain: {
-        double r = std::hypot(x + 0.5 - 400, y + 0.5 - 320);
+        double r = std::hypot(x + 0.5 - PlazaX, y + 0.5 - PlazaY);
         if (r > 17.5 || (r > 3.6 && r < 5.5)) return grain(rgb(184, 176, 164), x, y, 34, 6);
         Colour c = rgb(80, 136, 164) * (0.9 + 0.2 * valueNoise(x, y, 2, 35));
         if (std::fmod(r, 4.0) < 0.8) c = c * 1.12;
@@ -191,7 +191,7 @@ Colour roofColour(const CityModel &m, int x, int y) {
     case Dome: {
         double a = std::atan2(y + 0.5 - b.cy, x + 0.5 - b.cx);
         c = base * (0.94 + 0.1 * valueNoise(x, y, 3, 50));
-        if (std::fmod(a * 12 / 3.14159265 + 100, 2.0) < 0.35) c = c * 0.88;
+        if (std::fmod(a * 12 / DomeRibPi + 100, 2.0) < 0.35) c = c * 0.88;
         double r = std::hypot(x + 0.5 - b.cx, y + 0.5 - b.cy);
         if (r < 2.0) c = rgb(184, 168, 104);
         break;
@@ -260,16 +260,15 @@ Colour carColour(const CityModel &m, int x, int y) {
     int i = cityIndex(x, y);
     int k = m.car[i];
     const Car &car = m.cars[k];
-    float rx = x + 0.5f - car.x, ry = y + 0.5f - car.y;
-    float a = rx * car.dx + ry * car.dy, b = -rx * car.dy + ry * car.dx;
-    float ha = car.length / 2, hb = car.width / 2;
+    const CarSpot spot = carSpot(car, x, y);
+    const float a = spot.a, b = spot.b, ha = spot.ha, hb = spot.hb;
     Colour body = fromRgb(car.colour);
     Colour c = body;
     if (car.bus) {
         if (std::fabs(b) < hb - 1.5f && static_cast<int>(a + ha) % 6 == 2) c = body * 1.15;
         if (std::fabs(b) >= hb - 0.8f) c = body * 0.85;
     } else {
-        bool cabin = a > -ha * 0.45f && a < ha * 0.35f && std::fabs(b) < hb - 0.6f;
+        bool cabin = inCabin(spot);
         bool windscreen = cabin && a > ha * 0.35f - 2.2f;
         bool rear = cabin && a < -ha * 0.45f + 1.3f;
         if (windscreen || rear) c = rgb(48, 56, 68);

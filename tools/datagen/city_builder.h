@@ -37,8 +37,6 @@ inline bool along(const Street &s, double px, double py, double &t, double &u) {
     return t >= 0 && t <= s.len;
 }
 
-// The round plaza where the avenues and the diagonal meet.
-constexpr double PlazaX = 400, PlazaY = 320, PlazaR = 72;
 constexpr double FountainR = 21;
 constexpr int RailwayBottom = 44;
 
@@ -46,6 +44,11 @@ constexpr int RailwayBottom = 44;
 struct Crossing {
     double x1, y1, x2, y2;
     double halfWidth;
+};
+
+// A rectangle of a block's ground, corners inclusive.
+struct Lot {
+    int x0, y0, x1, y1;
 };
 
 // Euclidean distance of every pixel to the nearest pixel where `feature` is set.
@@ -107,7 +110,7 @@ struct Builder {
         for (int y = std::max(0, y0); y <= std::min(H - 1, y1); y++)
             for (int x = std::max(0, x0); x <= std::min(W - 1, x1); x++) m.detail[cityIndex(x, y)] = d;
     }
-    void addTree(double x, double y, double r, int kind) {
+    void addTree(double x, double y, double r, TreeKind kind) {
         m.trees.push_back({static_cast<float>(x), static_cast<float>(y), static_cast<float>(r), kind});
     }
 
@@ -119,6 +122,9 @@ struct Builder {
     void findBlocks();
     void fillBlocks();
     void ordinaryBlock(int block, bool industrial);
+    std::vector<Lot> splitIntoLots(const Lot &bounds, bool industrial);
+    void buildOnLot(int block, const Lot &lot, bool industrial);
+    void openGround(int block, const Lot &bounds, bool industrial);
     // Landmarks (city_landmarks.cpp)
     void topStrip(int block);
     void crescent(int block, int building, double from, double to, double depth, Ground behind);
@@ -141,7 +147,11 @@ struct Builder {
     void parkedCars();
     void roofDetails();
     void placeSpawns();
-    void heights();
+    void heights(); // the four passes below, in order
+    void roofHeights();
+    void detailHeights();
+    void carHeights();
+    void treeHeights();
     void walls();
 
     // Point bookkeeping: no two points within `gap` pixels of each other (Chebyshev).

@@ -24,9 +24,6 @@ bool wallGround(uint8_t g) {
     }
 }
 
-const Rgb carColours[] = {{144, 48, 48}, {48, 64, 112}, {168, 168, 172}, {192, 192, 188}, {40, 40, 48},
-                          {56, 96, 64},  {176, 160, 120}, {64, 104, 160}, {120, 120, 128}, {152, 88, 48}};
-
 } // namespace
 
 void Builder::streetTrees() {
@@ -46,7 +43,7 @@ void Builder::streetTrees() {
                 for (const CityPoint &d : doors)
                     if (std::hypot(d.x - x, d.y - y) < 16) door = true;
                 if (door) continue;
-                addTree(x, y, s.half > 15 ? 4.5 : 4.0, hashUnit(px, py, 7) < 0.2 ? 3 : 0);
+                addTree(x, y, s.half > 15 ? 4.5 : 4.0, hashUnit(px, py, 7) < 0.2 ? Blossom : Broadleaf);
             }
         }
         if (s.median > 0)
@@ -60,7 +57,7 @@ void Builder::streetTrees() {
                     int ix = static_cast<int>(std::floor(qx)), iy = static_cast<int>(std::floor(qy));
                     if (!inside(ix, iy) || m.ground[cityIndex(ix, iy)] != Median) all = false;
                 }
-                if (all) addTree(x, y, 3.4, 1);
+                if (all) addTree(x, y, 3.4, DarkBroadleaf);
             }
     }
 }
@@ -81,7 +78,7 @@ void Builder::yardTrees() {
         if (!ok) continue;
         for (const Tree &t : m.trees)
             if (std::hypot(t.x - x, t.y - y) < (t.r + r) * 0.85) ok = false;
-        if (ok) addTree(x, y, r, rng.chance(0.3) ? 2 : rng.chance(0.3) ? 1 : 0);
+        if (ok) addTree(x, y, r, rng.chance(0.3) ? Conifer : rng.chance(0.3) ? DarkBroadleaf : Broadleaf);
     }
 }
 
@@ -107,7 +104,7 @@ void Builder::parkedCars() {
                         }
                     }
                 if (!fits || rng.chance(0.25)) continue;
-                Rgb colour = carColours[rng.below(10)];
+                Rgb colour = CarColours[rng.below(10)];
                 bool taxi = k == 0 && cx > 320 && cx < 480;
                 if (taxi) colour = {200, 168, 56};
                 float dir = rng.chance(0.5) ? 1.0f : -1.0f;
@@ -119,10 +116,10 @@ void Builder::parkedCars() {
     }
     // A bus at the stop on Grand Avenue and a few cars waiting at lights.
     m.cars.push_back({180, 311, 1, 0, 26, 7, {184, 72, 56}, true});
-    m.cars.push_back({622, 329, -1, 0, 11, 5, {48, 64, 112}, false});
-    m.cars.push_back({636, 329, -1, 0, 12, 5, {168, 168, 172}, false});
-    m.cars.push_back({394, 446, 0, -1, 11, 5, {40, 40, 48}, false});
-    m.cars.push_back({406, 536, 0, 1, 12, 5, {144, 48, 48}, false});
+    m.cars.push_back({622, 329, -1, 0, 11, 5, CarColours[1], false});
+    m.cars.push_back({636, 329, -1, 0, 12, 5, CarColours[2], false});
+    m.cars.push_back({394, 446, 0, -1, 11, 5, CarColours[4], false});
+    m.cars.push_back({406, 536, 0, 1, 12, 5, CarColours[0], false});
     m.cars.push_back({565, 262, 0, -1, 11, 5, {200, 168, 56}, false});
 }
 
@@ -245,7 +242,14 @@ void Builder::placeSpawns() {
 }
 
 void Builder::heights() {
-    // Roofs: every style is a height field over its footprint.
+    roofHeights();
+    detailHeights();
+    carHeights();
+    treeHeights();
+}
+
+// Roofs: every style is a height field over its footprint.
+void Builder::roofHeights() {
     for (int y = 0; y < H; y++)
         for (int x = 0; x < W; x++) {
             int i = cityIndex(x, y);
@@ -289,7 +293,10 @@ void Builder::heights() {
             }
             m.height[i] = z;
         }
-    // Things on roofs and on the ground.
+}
+
+// Things on roofs and on the ground.
+void Builder::detailHeights() {
     for (int i = 0; i < W * H; i++) {
         float base = m.height[i];
         switch (m.detail[i]) {
@@ -314,30 +321,35 @@ void Builder::heights() {
         }
         if (m.ground[i] == CompoundWall) m.height[i] = 3.0f;
     }
-    // Cars: a low box with a raised cabin.
+}
+
+// Cars: a low box with a raised cabin.
+void Builder::carHeights() {
     for (size_t c = 0; c < m.cars.size(); c++) {
         const Car &car = m.cars[c];
         int r = static_cast<int>(car.length / 2 + 2);
         for (int y = static_cast<int>(car.y) - r; y <= static_cast<int>(car.y) + r; y++)
             for (int x = static_cast<int>(car.x) - r; x <= static_cast<int>(car.x) + r; x++) {
                 if (!inside(x, y)) continue;
-                float rx = x + 0.5f - car.x, ry = y + 0.5f - car.y;
-                float a = rx * car.dx + ry * car.dy, b = -rx * car.dy + ry * car.dx;
-                float ha = car.length / 2, hb = car.width / 2;
+                const CarSpot spot = carSpot(car, x, y);
+                const float a = spot.a, b = spot.b, ha = spot.ha, hb = spot.hb;
                 if (std::fabs(a) > ha || std::fabs(b) > hb) continue;
                 // Round the corners off.
                 if (std::fabs(a) > ha - 1 && std::fabs(b) > hb - 1) continue;
                 int i = cityIndex(x, y);
                 m.car[i] = static_cast<int16_t>(c);
-                bool cabin = car.bus ? true : (a > -ha * 0.45f && a < ha * 0.35f && std::fabs(b) < hb - 0.6f);
+                bool cabin = car.bus ? true : inCabin(spot);
                 m.height[i] = std::max(m.height[i], cabin ? (car.bus ? 6.0f : 3.6f) : 2.4f);
             }
     }
-    // Trees: a lumpy dome of leaves on a trunk.
+}
+
+// Trees: a lumpy dome of leaves on a trunk.
+void Builder::treeHeights() {
     for (size_t t = 0; t < m.trees.size(); t++) {
         const Tree &tr = m.trees[t];
         int r = static_cast<int>(tr.r) + 2;
-        float top = tr.kind == 2 ? 10.0f + tr.r * 1.6f : 7.0f + tr.r;
+        float top = tr.kind == Conifer ? 10.0f + tr.r * 1.6f : 7.0f + tr.r;
         for (int y = static_cast<int>(tr.y) - r; y <= static_cast<int>(tr.y) + r; y++)
             for (int x = static_cast<int>(tr.x) - r; x <= static_cast<int>(tr.x) + r; x++) {
                 if (!inside(x, y)) continue;
@@ -346,7 +358,7 @@ void Builder::heights() {
                 double angle = std::atan2(dy, dx);
                 float edge = tr.r * static_cast<float>(0.88 + 0.2 * valueNoise(angle * 3 + 10, t * 7.0, 1.0, 31));
                 if (d >= edge) continue;
-                float z = top - (tr.kind == 2 ? d * 1.6f : d * d / edge * 0.9f);
+                float z = top - (tr.kind == Conifer ? d * 1.6f : d * d / edge * 0.9f);
                 int i = cityIndex(x, y);
                 if (m.tree[i] >= 0 && m.height[i] >= z) continue;
                 if (m.building[i] >= 0 && m.height[i] >= z) continue;

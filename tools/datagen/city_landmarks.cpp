@@ -1,6 +1,7 @@
 // The city's landmarks (station, museum, city hall, park, embassy, bank, hotel,
 // cathedral, flatiron, market, opera), the round plaza and the railway.
 #include "city_builder.h"
+#include "datagen.h"
 
 namespace citygen {
 
@@ -86,7 +87,7 @@ namespace {
 
 // Angle of a pixel round the plaza, in degrees from the x axis (clockwise on screen).
 double plazaAngle(int x, int y) {
-    double a = std::atan2(y + 0.5 - PlazaY, x + 0.5 - PlazaX) * 180 / 3.14159265358979;
+    double a = std::atan2(y + 0.5 - PlazaY, x + 0.5 - PlazaX) * 180 / LandmarkPi;
     return a < 0 ? a + 360 : a;
 }
 
@@ -153,7 +154,7 @@ void Builder::park(int block) {
     // Waypoints: eight round the pond, four at the corners, four at the gates.
     std::vector<int> ring;
     for (int k = 0; k < 8; k++) {
-        double a = k * 3.14159265358979 / 4;
+        double a = k * LandmarkPi / 4;
         ring.push_back(addWaypoint(cx + (rx + 12) * std::cos(a), cy + (ry + 12) * std::sin(a)));
     }
     int corners[4] = {addWaypoint(x0 + 6, y0 + 6), addWaypoint(x1 - 5, y0 + 6), addWaypoint(x1 - 5, y1 - 5),
@@ -184,7 +185,7 @@ void Builder::park(int block) {
     path(gates[0], ring[6]);
     // Benches beside the pond paths.
     for (int k = 0; k < 8; k += 2) {
-        double a = (k + 0.5) * 3.14159265358979 / 4;
+        double a = (k + 0.5) * LandmarkPi / 4;
         int bx = static_cast<int>(cx + (rx + 17) * std::cos(a)), by = static_cast<int>(cy + (ry + 17) * std::sin(a));
         detailRect(bx - 1, by - 1, bx + 1, by + 1, Bench);
     }
@@ -204,7 +205,7 @@ void Builder::park(int block) {
         for (const Tree &t : m.trees)
             if (std::hypot(t.x - tx, t.y - ty) < (t.r + r) * 0.8) ok = false;
         if (!ok) continue;
-        addTree(tx, ty, r, rng.chance(0.25) ? 2 : rng.chance(0.2) ? 3 : 0);
+        addTree(tx, ty, r, rng.chance(0.25) ? Conifer : rng.chance(0.2) ? Blossom : Broadleaf);
         placed++;
     }
     for (int k = 0; k < 4; k++)
@@ -239,11 +240,11 @@ void Builder::embassy(int block) {
     m.detail[cityIndex(740, 200)] = Flagpole;
     detailRect(741, 199, 746, 201, Flag);
     for (int y = 160; y <= 282; y += 12) {
-        addTree(730 + (y % 24 == 4 ? 1 : 0), y, 3.5, 2);
+        addTree(730 + (y % 24 == 4 ? 1 : 0), y, 3.5, Conifer);
     }
     for (int x = 760; x <= 792; x += 14) {
-        addTree(x, 164, 4, 0);
-        addTree(x, 276, 4, 0);
+        addTree(x, 164, 4, Broadleaf);
+        addTree(x, 276, 4, Broadleaf);
     }
     m.vipPoints.push_back({720, 221});
     doors.push_back({720, 221});
@@ -302,8 +303,8 @@ void Builder::cathedral(int block) {
     setGround(block, 131, 396, 145, 412, Forecourt, [](int, int) { return true; });
     setGround(block, 131, 349, 292, 458, Lawn, [&](int x, int y) { return m.ground[cityIndex(x, y)] == Yard; });
     for (int k = 0; k < 9; k++) {
-        addTree(160 + k * 13, 362 + (k % 2) * 4, 4.5, k % 3 == 0 ? 2 : 1);
-        addTree(160 + k * 13, 446 - (k % 2) * 4, 4.5, k % 3 == 1 ? 2 : 1);
+        addTree(160 + k * 13, 362 + (k % 2) * 4, 4.5, k % 3 == 0 ? Conifer : DarkBroadleaf);
+        addTree(160 + k * 13, 446 - (k % 2) * 4, 4.5, k % 3 == 1 ? Conifer : DarkBroadleaf);
     }
     m.vipPoints.push_back({130, 404});
     doors.push_back({130, 404});
@@ -363,13 +364,13 @@ void Builder::plaza() {
                 }
         }
     for (int k = 0; k < 12; k++) {
-        double a = (k * 30 + 15) * 3.14159265358979 / 180;
+        double a = (k * 30 + 15) * LandmarkPi / 180;
         addWaypoint(PlazaX + 60 * std::cos(a), PlazaY + 60 * std::sin(a));
     }
     for (int k = 0; k < 8; k++) {
-        double a = (k * 45 + 22.5) * 3.14159265358979 / 180;
-        addTree(PlazaX + 44 * std::cos(a), PlazaY + 44 * std::sin(a), 5, 0);
-        double b = (k * 45) * 3.14159265358979 / 180;
+        double a = (k * 45 + 22.5) * LandmarkPi / 180;
+        addTree(PlazaX + 44 * std::cos(a), PlazaY + 44 * std::sin(a), 5, Broadleaf);
+        double b = (k * 45) * LandmarkPi / 180;
         int bx = static_cast<int>(PlazaX + 32 * std::cos(b)), by = static_cast<int>(PlazaY + 32 * std::sin(b));
         detailRect(bx - 1, by - 1, bx + 1, by + 1, Bench);
     }

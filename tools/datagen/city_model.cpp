@@ -335,6 +335,8 @@ static const Rgb industrialColours[] = {{128, 132, 136}, {144, 140, 128}, {120, 
 
 static Rgb pick(Rng &rng, const Rgb *table, int n) { return table[rng.below(n)]; }
 
+// An ordinary block: its free ground split into lots, houses or sheds on
+// some of them, and what is left open made into gardens, yards and car parks.
 void Builder::ordinaryBlock(int block, bool industrial) {
     int bx0 = W, by0 = H, bx1 = -1, by1 = -1;
     for (int y = 0; y < H; y++)
@@ -346,10 +348,15 @@ void Builder::ordinaryBlock(int block, bool industrial) {
                 by1 = std::max(by1, y);
             }
     if (bx1 < 0) return;
-    struct Lot {
-        int x0, y0, x1, y1;
-    };
-    std::vector<Lot> lots, work = {{bx0, by0, bx1, by1}};
+    const Lot bounds = {bx0, by0, bx1, by1};
+    for (const Lot &l : splitIntoLots(bounds, industrial)) buildOnLot(block, l, industrial);
+    openGround(block, bounds, industrial);
+}
+
+// Halves lots at a random cut until each is small enough; now and then a
+// lot that would do is cut once more.
+std::vector<Lot> Builder::splitIntoLots(const Lot &bounds, bool industrial) {
+    std::vector<Lot> lots, work = {bounds};
     int maxSide = industrial ? 70 : 48;
     while (!work.empty()) {
         Lot l = work.back();
@@ -370,71 +377,77 @@ void Builder::ordinaryBlock(int block, bool industrial) {
             work.push_back({l.x0, l.y0 + cut, l.x1, l.y1});
         }
     }
-    for (const Lot &l : lots) {
-        // How far the lot lies from the street decides what it holds.
-        float nearest = 1e9f;
-        int pixels = 0;
-        for (int y = l.y0; y <= l.y1; y++)
-            for (int x = l.x0; x <= l.x1; x++) {
-                int i = cityIndex(x, y);
-                if (blockId[i] != block || m.ground[i] != Yard) continue;
-                nearest = std::min(nearest, edgeDistance[i]);
-                pixels++;
-            }
-        if (pixels < 12) continue;
-        bool front = nearest < 3;
-        double roll = rng.unit();
-        // Inner lots are left open for courtyards more often than not.
-        if (!front && roll < 0.6) continue;
-        if (front && roll < 0.05 && !industrial) {
-            setGround(block, l.x0, l.y0, l.x1, l.y1, Lawn, [&](int x, int y) { return m.ground[cityIndex(x, y)] == Yard; });
-            continue;
+    return lots;
+}
+
+// A building on the lot, or a lawn, or nothing (a courtyard).
+void Builder::buildOnLot(int block, const Lot &l, bool industrial) {
+    // How far the lot lies from the street decides what it holds.
+    float nearest = 1e9f;
+    int pixels = 0;
+    for (int y = l.y0; y <= l.y1; y++)
+        for (int x = l.x0; x <= l.x1; x++) {
+            int i = cityIndex(x, y);
+            if (blockId[i] != block || m.ground[i] != Yard) continue;
+            nearest = std::min(nearest, edgeDistance[i]);
+            pixels++;
         }
-        RoofStyle style;
-        Rgb colour;
-        double r = rng.unit();
-        if (industrial) {
-            style = r < 0.5 ? Sawtooth : r < 0.8 ? FlatTar : Gable;
-            colour = pick(rng, industrialColours, 4);
-        } else if (r < 0.30) {
-            style = FlatGravel;
-            colour = pick(rng, flatColours, 5);
-        } else if (r < 0.42) {
-            style = FlatTar;
-            colour = pick(rng, tarColours, 3);
-        } else if (r < 0.66) {
-            style = Gable;
-            colour = pick(rng, tileColours, 6);
-        } else if (r < 0.92) {
-            style = Hip;
-            colour = pick(rng, tileColours, 6);
-        } else {
-            style = GreenRoof;
-            colour = {104, 136, 80};
-        }
-        float height = static_cast<float>(front ? rng.range(8, 22) : rng.range(5, 10));
-        if (front && !industrial && rng.chance(0.12)) height = static_cast<float>(rng.range(28, 40));
-        int depth = industrial ? 200 : rng.range(22, 40);
-        int setback = (!industrial && front && rng.chance(0.15)) ? 3 : 0;
-        bool ridgeX = (l.x1 - l.x0) >= (l.y1 - l.y0);
-        int b = addBuilding(style, colour, height, l.x0, l.y0, l.x1, l.y1, ridgeX);
-        // Lots are inset one pixel from their neighbours' side now and then: a
-        // visible gap between houses reads better than one long roof.
-        int inset = rng.chance(0.2) ? 1 : 0;
-        claim(b, block, l.x0 + inset, l.y0 + inset, l.x1 - inset, l.y1 - inset, [&](int x, int y) {
-            float e = edgeDistance[cityIndex(x, y)];
-            return e < depth && e >= setback;
-        });
-        if (setback > 0)
-            setGround(block, l.x0, l.y0, l.x1, l.y1, Lawn, [&](int x, int y) {
-                return m.ground[cityIndex(x, y)] == Yard && edgeDistance[cityIndex(x, y)] < setback;
-            });
+    if (pixels < 12) return;
+    bool front = nearest < 3;
+    double roll = rng.unit();
+    // Inner lots are left open for courtyards more often than not.
+    if (!front && roll < 0.6) return;
+    if (front && roll < 0.05 && !industrial) {
+        setGround(block, l.x0, l.y0, l.x1, l.y1, Lawn, [&](int x, int y) { return m.ground[cityIndex(x, y)] == Yard; });
+        return;
     }
-    // What is left open inside the block becomes gardens, paved yards and car parks.
+    RoofStyle style;
+    Rgb colour;
+    double r = rng.unit();
+    if (industrial) {
+        style = r < 0.5 ? Sawtooth : r < 0.8 ? FlatTar : Gable;
+        colour = pick(rng, industrialColours, 4);
+    } else if (r < 0.30) {
+        style = FlatGravel;
+        colour = pick(rng, flatColours, 5);
+    } else if (r < 0.42) {
+        style = FlatTar;
+        colour = pick(rng, tarColours, 3);
+    } else if (r < 0.66) {
+        style = Gable;
+        colour = pick(rng, tileColours, 6);
+    } else if (r < 0.92) {
+        style = Hip;
+        colour = pick(rng, tileColours, 6);
+    } else {
+        style = GreenRoof;
+        colour = {104, 136, 80};
+    }
+    float height = static_cast<float>(front ? rng.range(8, 22) : rng.range(5, 10));
+    if (front && !industrial && rng.chance(0.12)) height = static_cast<float>(rng.range(28, 40));
+    int depth = industrial ? 200 : rng.range(22, 40);
+    int setback = (!industrial && front && rng.chance(0.15)) ? 3 : 0;
+    bool ridgeX = (l.x1 - l.x0) >= (l.y1 - l.y0);
+    int b = addBuilding(style, colour, height, l.x0, l.y0, l.x1, l.y1, ridgeX);
+    // Lots are inset one pixel from their neighbours' side now and then: a
+    // visible gap between houses reads better than one long roof.
+    int inset = rng.chance(0.2) ? 1 : 0;
+    claim(b, block, l.x0 + inset, l.y0 + inset, l.x1 - inset, l.y1 - inset, [&](int x, int y) {
+        float e = edgeDistance[cityIndex(x, y)];
+        return e < depth && e >= setback;
+    });
+    if (setback > 0)
+        setGround(block, l.x0, l.y0, l.x1, l.y1, Lawn, [&](int x, int y) {
+            return m.ground[cityIndex(x, y)] == Yard && edgeDistance[cityIndex(x, y)] < setback;
+        });
+}
+
+// What is left open inside the block becomes gardens, paved yards and car parks.
+void Builder::openGround(int block, const Lot &bounds, bool industrial) {
     std::vector<int> stack, component;
     std::vector<uint8_t> seen(W * H, 0);
-    for (int y = by0; y <= by1; y++)
-        for (int x = bx0; x <= bx1; x++) {
+    for (int y = bounds.y0; y <= bounds.y1; y++)
+        for (int x = bounds.x0; x <= bounds.x1; x++) {
             int start = cityIndex(x, y);
             if (seen[start] || blockId[start] != block || m.ground[start] != Yard || m.building[start] >= 0) continue;
             component.clear();
@@ -488,10 +501,8 @@ void Builder::parkingLot(int block, int x0, int y0, int x1, int y1) {
             if (!fits) continue;
             for (int y = row; y <= row + 10; y++) m.detail[cityIndex(bay, y)] = RoadLine;
             if (rng.chance(0.3)) continue;
-            static const Rgb colours[] = {{144, 48, 48}, {48, 64, 112}, {168, 168, 172}, {192, 192, 188},
-                                          {40, 40, 48},  {56, 96, 64},  {176, 160, 120}, {64, 104, 160}};
             float dir = rng.chance(0.5) ? 1.0f : -1.0f;
-            m.cars.push_back({bay + 4.0f, row + 6.0f, 0, dir, 11, 5, colours[rng.below(8)], false});
+            m.cars.push_back({bay + 4.0f, row + 6.0f, 0, dir, 11, 5, CarColours[rng.below(8)], false});
         }
 }
 

@@ -3,6 +3,8 @@
 // so they line up pixel for pixel.
 #pragma once
 
+#include <cmath>
+
 #include <cstdint>
 #include <vector>
 
@@ -82,9 +84,16 @@ enum Detail : uint8_t {
     Planter,
 };
 
+enum TreeKind : int {
+    Broadleaf = 0,
+    DarkBroadleaf = 1,
+    Conifer = 2,
+    Blossom = 3,
+};
+
 struct Tree {
     float x, y, r;
-    int kind; // 0 broadleaf, 1 dark broadleaf, 2 conifer, 3 blossom
+    TreeKind kind;
 };
 
 struct Car {
@@ -94,6 +103,28 @@ struct Car {
     Rgb colour;
     bool bus;
 };
+
+// The paint of parked cars; the lots draw from the first eight, the kerbs from all ten.
+constexpr Rgb CarColours[] = {{144, 48, 48}, {48, 64, 112},   {168, 168, 172}, {192, 192, 188}, {40, 40, 48},
+                              {56, 96, 64},  {176, 160, 120}, {64, 104, 160},  {120, 120, 128}, {152, 88, 48}};
+
+// A pixel's place on a car, from the pixel's centre: a along the car from
+// its centre, b across it, and half the car's length and width.
+struct CarSpot {
+    float a, b, ha, hb;
+};
+
+inline CarSpot carSpot(const Car &car, int x, int y) {
+    float rx = x + 0.5f - car.x, ry = y + 0.5f - car.y;
+    return {rx * car.dx + ry * car.dy, -rx * car.dy + ry * car.dx, car.length / 2, car.width / 2};
+}
+
+// A car's raised cabin (a bus is all cabin): from 45 % of the half-length
+// behind the centre to 35 % ahead, inside the sides.
+inline bool inCabin(const CarSpot &s) { return s.a > -s.ha * 0.45f && s.a < s.ha * 0.35f && std::fabs(s.b) < s.hb - 0.6f; }
+
+// The round plaza where the avenues and the diagonal meet.
+constexpr double PlazaX = 400, PlazaY = 320, PlazaR = 72;
 
 struct CityPoint {
     int x, y;

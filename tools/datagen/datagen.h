@@ -6,6 +6,12 @@
 
 #include "bmp_write.h"
 
+constexpr double Pi = 3.14159265358979323846;
+// Shorter values of pi some pictures were drawn with; the full value would
+// move their pixels, and the data must stay the same byte for byte.
+constexpr double LandmarkPi = 3.14159265358979; // the landmarks' angles round the plaza
+constexpr double DomeRibPi = 3.14159265;        // the ribs of the domes
+
 bool writeFont(const std::string &dataDir);
 bool writeCity(const std::string &dataDir);
 bool writeAiMap(const std::string &dataDir);

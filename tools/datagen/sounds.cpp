@@ -12,7 +12,6 @@
 namespace {
 
 constexpr double Rate = 44100;
-constexpr double Pi = 3.14159265358979323846;
 
 struct Stereo {
     std::vector<double> left, right;

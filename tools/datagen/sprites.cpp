@@ -16,7 +16,6 @@ namespace {
 
 constexpr int Cell = 32;
 constexpr int Frames = 34;
-constexpr double Pi = 3.14159265358979323846;
 
 // A colour as the game will show it: red and blue in 5 bits.
 struct Ink {

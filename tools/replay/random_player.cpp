@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "play/camera.h"
+#include "play/control_codes.h"
 #include "shell/game_state.h"
 #include "shell/run_report.h"
 
@@ -63,7 +64,7 @@ const int zoomInKeys[] = {SDLK_a, SDLK_a, SDLK_CLEAR, -1 - 12};
 const int zoomOutKeys[] = {SDLK_s, SDLK_s, -1 - 14};
 const int shootKeys[] = {SDLK_SPACE, SDLK_SPACE, SDLK_RETURN, SDLK_d, SDLK_e, SDLK_q, SDLK_w, -1 - 10, -1 - 11, -1 - 13, -1 - 15};
 const int volumeKeys[] = {-1 - 16, -1 - 17};
-const int leaveKeys[] = {SDLK_x, SDLK_z, SDLK_ESCAPE, -1 - 8, -1 - 9};
+const int leaveKeys[] = {SDLK_x, SDLK_z, SDLK_ESCAPE, -1 - ButtonStart, -1 - ButtonSelect};
 // Anything but an exit input starts a game from the title or the verdict.
 const int startKeys[] = {SDLK_SPACE, SDLK_RETURN, SDLK_a, SDLK_s, SDLK_UP, SDLK_LEFT, -1 - 10, -1 - 13, -1 - 12};
 
