@@ -24,7 +24,9 @@ xvfb_pid=""
 game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill -KILL "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  # Waited for: a server still going away removes its display's socket,
+  # which the next test's server may already have taken over.
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   DEBIAN_FRONTEND=noninteractive apt-get remove --purge -y -q watchpost >/dev/null 2>&1
   rm -rf "$work"
 }
