@@ -355,4 +355,44 @@ TEST_F(JournalDeathTest, ADamagedRecordEndsTheReplay) {
     EXPECT_EXIT(ticksNow(), testing::ExitedWithCode(1), "is damaged at byte [0-9]+: unknown record 0x3f");
 }
 
+TEST_F(JournalDeathTest, AKeyOrModifierNoSdlNamesIsDamage) {
+    // The records of one key press after the header: its type, then which,
+    // state, scancode, key, modifiers and character as varints.
+    struct Case {
+        const char *what;
+        std::string fields;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the last key", std::string("\x00\x01\x00\xc2\x02\x00\x00", 7), false},
+        {"one past the last key", std::string("\x00\x01\x00\xc3\x02\x00\x00", 7), true},
+        {"a key a fuzzer made", std::string("\x00\x01\x00\x91\x0a\x00\x00", 7), true},
+        {"16 bits of modifiers", std::string("\x00\x01\x00\x61\xff\xff\x03\x00", 8), false},
+        {"17 bits of modifiers", std::string("\x00\x01\x00\x61\x80\x80\x04\x00", 8), true},
+    };
+    for (const Case &c : cases) {
+        FILE *f = fopen(path.c_str(), "wb");
+        writeJournalHeader(f, JournalOrigin{JournalLive, 0, 0});
+        const std::string records = std::string("E\x02", 2) + c.fields + "Z";
+        fwrite(records.data(), 1, records.size(), f);
+        fclose(f);
+        char error[512] = {};
+        SDL_Event e;
+        if (c.refused) {
+            EXPECT_EXIT(
+                {
+                    startReplay(path.c_str(), false, error, sizeof error);
+                    pollInput(&e);
+                },
+                testing::ExitedWithCode(1), "is damaged at byte [0-9]+: an event field is out of range")
+                << c.what;
+        } else {
+            ASSERT_TRUE(startReplay(path.c_str(), false, error, sizeof error)) << error;
+            EXPECT_EQ(pollInput(&e), 1) << c.what;
+            EXPECT_EQ(e.type, SDL_KEYDOWN) << c.what;
+            finishJournal();
+        }
+    }
+}
+
 } // namespace

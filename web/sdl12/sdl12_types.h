@@ -58,6 +58,7 @@ enum {
     SDL12K_KP_MINUS = 269,
     SDL12K_KP_PLUS = 270,
     SDL12K_KP_ENTER = 271,
+    SDL12K_LAST = 323, // one past the last key 1.2 names
     SDL12K_KP_EQUALS = 272,
     SDL12K_UP = 273,
     SDL12K_DOWN = 274,

@@ -85,6 +85,7 @@
 
 // The keys the game and its tools name; letters are their ASCII codes.
 #define SDLK_CLEAR SDL12K_CLEAR
+#define SDLK_LAST SDL12K_LAST
 #define SDLK_RETURN SDL12K_RETURN
 #define SDLK_ESCAPE SDL12K_ESCAPE
 #define SDLK_SPACE SDL12K_SPACE
