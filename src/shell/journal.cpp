@@ -266,9 +266,9 @@ void getEvent(SDL_Event *e) {
         e->key.which = static_cast<Uint8>(getField(255));
         e->key.state = static_cast<Uint8>(getField(255));
         e->key.keysym.scancode = static_cast<Uint8>(getField(255));
-        // No SDL names a key past its last one or a modifier past 16 bits,
-        // and the key and modifier types cannot hold such values.
-        e->key.keysym.sym = static_cast<SDLKey>(getField(SDLK_LAST - 1));
+        // No SDL names a key past SDLK_LAST or a modifier past 16 bits, and
+        // the key and modifier types cannot hold such values.
+        e->key.keysym.sym = static_cast<SDLKey>(getField(SDLK_LAST));
         e->key.keysym.mod = static_cast<SDLMod>(getField(0xFFFF));
         e->key.keysym.unicode = static_cast<Uint16>(getField(65535));
         break;

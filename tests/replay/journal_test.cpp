@@ -364,8 +364,8 @@ TEST_F(JournalDeathTest, AKeyOrModifierNoSdlNamesIsDamage) {
         bool refused;
     };
     const Case cases[] = {
-        {"the last key", std::string("\x00\x01\x00\xc2\x02\x00\x00", 7), false},
-        {"one past the last key", std::string("\x00\x01\x00\xc3\x02\x00\x00", 7), true},
+        {"SDLK_LAST", std::string("\x00\x01\x00\xc3\x02\x00\x00", 7), false},
+        {"one past SDLK_LAST", std::string("\x00\x01\x00\xc4\x02\x00\x00", 7), true},
         {"a key a fuzzer made", std::string("\x00\x01\x00\x91\x0a\x00\x00", 7), true},
         {"16 bits of modifiers", std::string("\x00\x01\x00\x61\xff\xff\x03\x00", 8), false},
         {"17 bits of modifiers", std::string("\x00\x01\x00\x61\x80\x80\x04\x00", 8), true},
