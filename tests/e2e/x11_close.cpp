@@ -1,21 +1,10 @@
 // x11-close WINDOW: asks an X window to close as a window manager's close
 // button does (WM_DELETE_WINDOW), for tests without a window manager.
-#include <X11/Xlib.h>
-
-#include <cstdio>
-#include <cstdlib>
+#include "x11_tool.h"
 
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s WINDOW\n", argv[0]);
-        return 2;
-    }
-    Display *display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        fprintf(stderr, "x11-close: cannot open the display\n");
-        return 1;
-    }
-    Window window = static_cast<Window>(strtoul(argv[1], nullptr, 0));
+    Window window;
+    Display *display = openToolDisplay("x11-close", argc, argv, &window);
     XEvent event = {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;

@@ -1,23 +1,12 @@
 // x11-cover WINDOW: lays a plain window over an X window for a moment and takes it
 // away, as a window dragged across it does on a desktop without a compositor.
-#include <X11/Xlib.h>
-
-#include <cstdio>
-#include <cstdlib>
-
 #include <unistd.h>
 
+#include "x11_tool.h"
+
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s WINDOW\n", argv[0]);
-        return 2;
-    }
-    Display *display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
-        fprintf(stderr, "x11-cover: cannot open the display\n");
-        return 1;
-    }
-    Window target = static_cast<Window>(strtoul(argv[1], nullptr, 0));
+    Window target;
+    Display *display = openToolDisplay("x11-cover", argc, argv, &target);
     XWindowAttributes where;
     Window child;
     int x = 0, y = 0;
