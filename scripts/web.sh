@@ -100,11 +100,18 @@ site=$out/site
 rm -rf "$site"
 mkdir -p "$site"
 cp "$out/wasm/watchpost.js" "$out/wasm/watchpost.wasm" "$out/wasm/watchpost.data" "$site/"
-cp web/index.html web/page.js web/page.css "$site/"
+cp web/index.html web/page.js web/page.css web/manifest.webmanifest "$site/"
 cp "$out/host/data/icon-32.png" "$site/favicon.png"
-size=$(du -cb "$site"/* | awk 'END { printf "%.1f MB", $1 / 1e6 }')
-gz=$(for f in "$site"/*; do gzip -9c "$f" | wc -c; done | awk '{ s += $1 } END { printf "%.1f MB", s / 1e6 }')
-echo "Site: $site/ ($size, $gz gzipped; $((SECONDS - start)) s)"
+# The app's icons for an installed game, as the data generator draws them.
+mkdir -p "$site/icons"
+cp "$out/host/data/"icon-*.png "$site/icons/"
+# Last: the offline copy's service worker, its cache named by the game's
+# version and a hash of every other file of the site.
+version=$(sed -n 's/^project(watchpost VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+build=$(node web/stamp-site.mjs "$site" "$version")
+size=$(find "$site" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.1f MB", s / 1e6 }')
+gz=$(find "$site" -type f | while read -r f; do gzip -9c "$f" | wc -c; done | awk '{ s += $1 } END { printf "%.1f MB", s / 1e6 }')
+echo "Site: $site/ ($size, $gz gzipped; build $build; $((SECONDS - start)) s)"
 
 if [ $serve -eq 1 ]; then
   exec node web/serve.mjs "$site" "${WATCHPOST_WEB_PORT:-8016}"

@@ -1,24 +1,59 @@
-// Runs the game on the page: the start overlay that unlocks sound, the screen scaled by
-// whole factors, and the end message with "play again" once the game has left.
+// Runs the game on the page: the start overlay that unlocks sound, the screen scaled to fit,
+// the touch controls, full screen, the offline copy and its updates, and the end message
+// with "play again" once the game has left.
 'use strict';
 
 const screenBox = document.getElementById('screen');
 const stage = document.getElementById('stage');
 const startPanel = document.getElementById('start');
 const endedPanel = document.getElementById('ended');
+const pad = document.getElementById('pad');
+const buttons = document.getElementById('buttons');
 
 // What the page shows, for people and for the end-to-end test (web/e2e.mjs).
-window.watchpost = { state: 'start', framesShown: 0, exitStatus: null, runs: 0 };
+window.watchpost = {
+  state: 'start', framesShown: 0, exitStatus: null, runs: 0, touch: false, scale: 1,
+  update: 'none', journal: null, lines: null,
+};
+
+// ?record: the game writes its journal (and a line a game second), to be
+// saved once it ends and replayed by the desktop build.
+const recording = new URLSearchParams(location.search).has('record');
 
 let canvas = null;
+let game = null; // the running game's module, null when none runs
 let scale = 1;
 
-// The largest whole factor at which the 320x240 screen fits the space left.
+// The space the picture may take: the stage, less the touch controls beside
+// it (landscape) or below it (portrait), less what lies above it.
+function space() {
+  const full = document.fullscreenElement != null;
+  const top = full ? screenBox.getBoundingClientRect().top : screenBox.getBoundingClientRect().top + window.scrollY;
+  let width = stage.clientWidth;
+  let height = window.innerHeight - top - (full ? 0 : 12);
+  if (window.watchpost.touch) {
+    const gap = 12;
+    if (stage.classList.contains('beside')) {
+      width -= pad.offsetWidth + buttons.offsetWidth + 2 * gap;
+    } else {
+      height -= Math.max(pad.offsetHeight, buttons.offsetHeight) + gap;
+    }
+  }
+  return { width, height };
+}
+
+// Whole factors of the device's pixels when the 320x240 screen fits at
+// least once, so every pixel of the game is the same size; otherwise as
+// large as it fits, still with sharp pixels.
 function fit() {
-  const top = screenBox.getBoundingClientRect().top + window.scrollY;
-  const width = stage.clientWidth;
-  const height = window.innerHeight - top - 12;
-  scale = Math.max(1, Math.floor(Math.min(width / 320, height / 240)));
+  const landscape = window.innerWidth > window.innerHeight;
+  stage.classList.toggle('beside', window.watchpost.touch && landscape);
+  const { width, height } = space();
+  const ratio = window.devicePixelRatio || 1;
+  const most = Math.min(width / 320, height / 240);
+  const whole = Math.floor(most * ratio);
+  scale = whole >= 1 ? whole / ratio : Math.max(most, 0.25);
+  window.watchpost.scale = scale;
   screenBox.style.width = 320 * scale + 'px';
   screenBox.style.height = 240 * scale + 'px';
   if (canvas && canvas.classList.contains('shown')) {
@@ -27,13 +62,115 @@ function fit() {
   }
 }
 
+// A touch device: coarse pointing, or the first touch on the page.
+function becomeTouch() {
+  if (window.watchpost.touch) return;
+  window.watchpost.touch = true;
+  document.body.classList.add('touch');
+  fit();
+}
+if (window.matchMedia('(pointer: coarse)').matches) becomeTouch();
+window.addEventListener('pointerdown', (event) => { if (event.pointerType === 'touch') becomeTouch(); },
+  { capture: true });
+
+// The handheld's buttons held by touches: several touches may hold the same
+// button (two fingers on the pad), which the game sees as one press.
+const holders = new Map();
+function hold(code) {
+  const n = holders.get(code) || 0;
+  holders.set(code, n + 1);
+  if (n === 0 && game) game._watchpost_touch(code, 1);
+}
+function letGo(code) {
+  const n = holders.get(code) || 0;
+  if (n === 0) return;
+  holders.set(code, n - 1);
+  if (n === 1 && game) game._watchpost_touch(code, 0);
+}
+
+// One touch's control for as long as it lasts: it keeps the element it
+// began on even when it slides off (pointer capture). codeAt gives the
+// button held (-1 none), or null for a touch the element leaves alone.
+function track(element, codeAt) {
+  const held = new Map(); // pointer id -> code it holds, -1 for none
+  const update = (event) => {
+    const code = codeAt(event);
+    const was = held.get(event.pointerId);
+    if (code === was) return;
+    if (was >= 0) letGo(was);
+    if (code >= 0) hold(code);
+    held.set(event.pointerId, code);
+    element.classList.toggle('held', [...held.values()].some((c) => c >= 0));
+    element.dataset.direction = code;
+  };
+  const end = (event) => {
+    const was = held.get(event.pointerId);
+    if (was === undefined) return;
+    held.delete(event.pointerId);
+    if (was >= 0) letGo(was);
+    element.classList.toggle('held', [...held.values()].some((c) => c >= 0));
+  };
+  element.addEventListener('pointerdown', (event) => {
+    if (codeAt(event) === null) return;
+    event.preventDefault();
+    element.setPointerCapture(event.pointerId);
+    update(event);
+  });
+  element.addEventListener('pointermove', (event) => { if (held.has(event.pointerId)) update(event); });
+  element.addEventListener('pointerup', end);
+  element.addEventListener('pointercancel', end);
+  element.addEventListener('lostpointercapture', end);
+  element.addEventListener('contextmenu', (event) => event.preventDefault());
+}
+
+// The pad: eight directions by the touch's angle from its centre, as the
+// handheld's stick gives them (up 0, then counter-clockwise to up-right 7);
+// its middle is rest.
+const directionCodes = [6, 7, 0, 1, 2, 3, 4, 5]; // right, up-right, up, ... down-right
+track(pad, (event) => {
+  const box = pad.getBoundingClientRect();
+  const dx = event.clientX - (box.left + box.width / 2);
+  const dy = event.clientY - (box.top + box.height / 2);
+  if (Math.hypot(dx, dy) < box.width * 0.12) return -1;
+  const sector = Math.round(Math.atan2(-dy, dx) / (Math.PI / 4));
+  return directionCodes[(sector + 8) % 8];
+});
+for (const button of document.querySelectorAll('#buttons button, #leave')) {
+  track(button, () => Number(button.dataset.code));
+}
+// A tap on the picture: a button no control answers, which starts a game on
+// the title and game-over screens (where a released key would).
+track(screenBox, (event) => (event.target === screenBox || event.target === canvas ? 18 : null));
+
+function readOut(module, path) {
+  try {
+    return module.FS.readFile(path);
+  } catch {
+    return null;
+  }
+}
+
 function showEnded(status, detail) {
   window.watchpost.state = 'ended';
   window.watchpost.exitStatus = status;
+  const ended = game;
+  game = null;
+  holders.clear();
   document.getElementById('ended-message').textContent =
     status === 0 ? 'You have left Watchpost.' : 'Watchpost has stopped.';
   document.getElementById('ended-detail').textContent =
     status === 0 ? 'The game has ended.' : detail || 'It ended with status ' + status + '.';
+  if (recording && ended) {
+    const journal = readOut(ended, '/session.wpj');
+    const lines = readOut(ended, '/session.lines');
+    window.watchpost.journal = journal;
+    window.watchpost.lines = lines ? new TextDecoder().decode(lines) : null;
+    if (journal) {
+      const link = document.getElementById('journal-link');
+      link.href = URL.createObjectURL(new Blob([journal], { type: 'application/octet-stream' }));
+      document.getElementById('journal').hidden = false;
+    }
+  }
   endedPanel.hidden = false;
   document.getElementById('again').focus();
 }
@@ -41,6 +178,7 @@ function showEnded(status, detail) {
 function start() {
   startPanel.hidden = true;
   endedPanel.hidden = true;
+  document.getElementById('journal').hidden = true;
   window.watchpost.state = 'running';
   window.watchpost.runs++;
   // A fresh canvas for every run: the last one carries the size it was shown at.
@@ -58,11 +196,14 @@ function start() {
     onFrameShown: () => { window.watchpost.framesShown++; },
     onExit: (status) => showEnded(status, lastError),
     onAbort: (what) => showEnded(-1, lastError || String(what)),
-  }).then((game) => game.callMain([]));
+  }).then((module) => {
+    game = module;
+    module.callMain(recording ? ['--record', '/session.wpj', '--lines', '/session.lines'] : []);
+  });
 }
 
-// The first click or key release (a user gesture) starts the game, so the
-// browser lets it play sound; a press would reach the title screen as a release.
+// The first click, tap or key release (a user gesture) starts the game, so
+// the browser lets it play sound; a press would reach the title screen as a release.
 function startOnce(event) {
   if (window.watchpost.state !== 'start') return;
   event.preventDefault();
@@ -74,5 +215,66 @@ document.getElementById('again').addEventListener('click', (event) => {
   event.stopPropagation();
   start();
 });
+
+// Full screen, turned to landscape on phones where the browser allows it.
+const fullButton = document.getElementById('fullscreen');
+if (!document.fullscreenEnabled) fullButton.hidden = true;
+fullButton.addEventListener('click', async () => {
+  if (document.fullscreenElement) {
+    await document.exitFullscreen().catch(() => {});
+    return;
+  }
+  try {
+    await document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+    if (window.watchpost.touch && screen.orientation && screen.orientation.lock) {
+      await screen.orientation.lock('landscape').catch(() => {});
+    }
+  } catch {
+    // Refused (an embedding frame, a browser without it): the page plays as it is.
+  }
+});
+document.addEventListener('fullscreenchange', () => {
+  const full = document.fullscreenElement != null;
+  document.body.classList.toggle('full', full);
+  fullButton.textContent = full ? 'Leave full screen' : 'Full screen';
+  fit();
+});
+
+// The offline copy: a service worker keeps every file of one build. A newer
+// build waits until the player takes it, then every page of the game reloads
+// at once, so none runs old files with new ones.
+if ('serviceWorker' in navigator && window.isSecureContext) {
+  const banner = document.getElementById('update');
+  let waiting = null;
+  const offer = (worker) => {
+    if (!navigator.serviceWorker.controller) return; // the first copy: nothing to replace
+    waiting = worker;
+    window.watchpost.update = 'ready';
+    banner.hidden = false;
+  };
+  navigator.serviceWorker.register('sw.js').then((registration) => {
+    if (registration.waiting) offer(registration.waiting);
+    registration.addEventListener('updatefound', () => {
+      const worker = registration.installing;
+      worker.addEventListener('statechange', () => {
+        if (worker.state === 'installed') offer(worker);
+      });
+    });
+  }).catch((error) => console.warn(`no offline copy: ${error}`));
+  // The new build took over because a player asked for it, here or in
+  // another page of the game: every page reloads onto it.
+  let reloading = false;
+  navigator.serviceWorker.addEventListener('controllerchange', () => {
+    if (reloading || window.watchpost.update === 'none') return;
+    reloading = true;
+    location.reload();
+  });
+  document.getElementById('update-now').addEventListener('click', () => {
+    if (!waiting) return;
+    window.watchpost.update = 'taken';
+    waiting.postMessage('take-over');
+  });
+}
+
 window.addEventListener('resize', fit);
 fit();

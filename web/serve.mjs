@@ -7,6 +7,7 @@ const [root, port = '8016'] = process.argv.slice(2);
 const types = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.mjs': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 const server = createServer(async (request, response) => {
@@ -18,7 +19,10 @@ const server = createServer(async (request, response) => {
   }
   try {
     const body = await readFile(file);
-    response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' });
+    // Always asked again: a new build shows at once, and the offline copy
+    // (sw.js) is what keeps the game for a player without a connection.
+    response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream',
+      'Cache-Control': 'no-cache' });
     response.end(body);
   } catch {
     response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');

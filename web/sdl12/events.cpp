@@ -3,6 +3,12 @@
 
 #include "sdl12_types.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#define EMSCRIPTEN_KEEPALIVE
+#endif
+
 namespace {
 
 // Types the game asked to ignore (1.2 numbers).
@@ -149,3 +155,18 @@ extern "C" SDL_Joystick *SDL12_JoystickOpen(int index) {
 
 // 1.2 names a pad by its index, SDL2 by the opened pad or the index's own call.
 extern "C" const char *SDL12_JoystickName(int index) { return SDL_JoystickNameForIndex(index); }
+
+// The page's touch controls: a press or release of one of the handheld's
+// buttons (its own code, as a gamepad gives it), queued as a joystick button
+// event. It reaches the game through SDL12_PollEvent like any other input, so
+// the journal's recorder above it keeps it and a replay gives it back.
+extern "C" EMSCRIPTEN_KEEPALIVE int watchpost_touch(int button, int pressed) {
+    if (button < 0 || button > 255) return 0;
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+    event.jbutton.which = 0;
+    event.jbutton.button = static_cast<Uint8>(button);
+    event.jbutton.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+    return SDL_PushEvent(&event) == 1;
+}
