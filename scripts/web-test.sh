@@ -3,7 +3,8 @@
 # WebAssembly under node, which must give the native build's per-second lines exactly,
 # and runs the browser end-to-end test (web/e2e.mjs) in headless Chromium.
 #
-# WATCHPOST_UPDATE_SCREENSHOTS=1 also copies the page's picture to docs/screenshots/web-page.png.
+# WATCHPOST_UPDATE_SCREENSHOTS=1 also copies the page's pictures to docs/screenshots/: web-page.png
+# (the desktop page) and web-touch-DEVICE.png (a phone in portrait and landscape, a tablet).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
@@ -39,7 +40,28 @@ build-web/host/watchpost-replay tests/journals/catch.wpj --data build-web/host -
   --frame-crcs build-web/native-frames.crc >/dev/null
 title=$(sed -n 2p build-web/native-frames.crc)
 node web/e2e.mjs build-web/site "$title" build-web/e2e || status=1
-if [ "${WATCHPOST_UPDATE_SCREENSHOTS:-}" = 1 ]; then cp build-web/e2e/play.png docs/screenshots/web-page.png; fi
+# The game played by touch in the page, replayed by the native runner: the
+# touches are the handheld's buttons in the journal, and the lines the same.
+if [ -s build-web/e2e/touch.wpj ]; then
+  build-web/host/watchpost-replay build-web/e2e/touch.wpj --data build-web/host \
+    --lines build-web/e2e/touch-native.lines >/dev/null
+  if cmp -s build-web/e2e/touch.lines build-web/e2e/touch-native.lines && [ -s build-web/e2e/touch.lines ]; then
+    echo "ok   the touch game recorded in the page replays natively to its $(wc -l <build-web/e2e/touch.lines) lines"
+  else
+    echo "FAIL the touch game recorded in the page replays natively to other lines:"
+    diff build-web/e2e/touch.lines build-web/e2e/touch-native.lines | head -n 6
+    status=1
+  fi
+else
+  echo "FAIL the page kept no journal of the touch game"
+  status=1
+fi
+if [ "${WATCHPOST_UPDATE_SCREENSHOTS:-}" = 1 ]; then
+  cp build-web/e2e/play.png docs/screenshots/web-page.png
+  for device in phone-portrait phone-landscape tablet; do
+    cp "build-web/e2e/touch-$device.png" "docs/screenshots/web-touch-$device.png"
+  done
+fi
 
 echo "web tests: build ${build_time} s, whole $((SECONDS - start)) s"
 exit $status

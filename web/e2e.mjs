@@ -1,15 +1,23 @@
-// End-to-end test of the web build in headless Chromium: the page starts the game, the
-// title is the native build's to the pixel (in RGB565), a key starts play, frames advance,
-// a shot is heard, x leaves the post and quits, the page says so and plays again.
+// End-to-end test of the web build in headless Chromium. On the desktop page: the title is
+// the native build's to the pixel (in RGB565), a key starts play, frames advance, a shot is
+// heard, x leaves the post and quits, the page says so and plays again. On a phone (portrait,
+// landscape) and a tablet, touched: the touch controls show beside or below the picture, a
+// tap starts the game, the pad pans as the arrow keys do, zoom and shoot are heard, two
+// fingers pan and shoot at once, "Leave post" ends the game, and the touch game's journal
+// and lines are kept for a native replay. Then the site as an app: its manifest and icons,
+// a reload offline that still plays, and a rebuilt site that replaces the offline copy whole.
 //
 //   node web/e2e.mjs SITE_DIR TITLE_CRC OUT_DIR
 //
 // TITLE_CRC: the CRC-32 the native runner gives the title screen (--frame-crcs, 2nd line).
+// OUT_DIR gets the screenshots, and touch.wpj and touch.lines: the page's journal of the
+// touch game and its lines, which the native runner must replay to the same lines.
 import { chromium } from 'playwright-core';
-import { spawn } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import { spawn, execFileSync } from 'node:child_process';
+import { cpSync, mkdirSync, readFileSync, rmSync, writeFileSync, appendFileSync } from 'node:fs';
+import { createServer } from 'node:net';
 
-const [site, titleCrc, outDir] = process.argv.slice(2);
+const [builtSite, titleCrc, outDir] = process.argv.slice(2);
 mkdirSync(outDir, { recursive: true });
 const started = Date.now();
 const log = (what) => console.log(`[${((Date.now() - started) / 1000).toFixed(1)} s] ${what}`);
@@ -19,16 +27,37 @@ function check(ok, what) {
   if (!ok) failures++;
 }
 
-// The site over HTTP, as a person would get it.
-const server = spawn(process.execPath, [new URL('serve.mjs', import.meta.url).pathname, site, '0'],
-  { stdio: ['ignore', 'pipe', 'inherit'] });
-const address = await new Promise((resolve, reject) => {
-  server.stdout.on('data', (chunk) => {
-    const m = /http:\/\/localhost:\d+\//.exec(String(chunk));
-    if (m) resolve(m[0]);
+// A copy of the site, so the test can rebuild it under a running server.
+const site = `${outDir}/site`;
+rmSync(site, { recursive: true, force: true });
+cpSync(builtSite, site, { recursive: true });
+const build = /const BUILD = "([^"]+)"/.exec(readFileSync(`${site}/sw.js`, 'utf8'))[1];
+const version = build.slice(0, build.lastIndexOf('-'));
+
+// The site over HTTP, as a person would get it, on one port for the whole
+// test: the offline copy belongs to its address.
+const port = await new Promise((resolve) => {
+  const probe = createServer().listen(0, '127.0.0.1', () => {
+    const { port: free } = probe.address();
+    probe.close(() => resolve(free));
   });
-  server.on('exit', () => reject(new Error('the server did not start')));
 });
+const address = `http://localhost:${port}/`;
+let server = null;
+async function serve() {
+  server = spawn(process.execPath, [new URL('serve.mjs', import.meta.url).pathname, site, String(port)],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  await new Promise((resolve, reject) => {
+    server.stdout.on('data', (chunk) => { if (/http:\/\/localhost:\d+\//.test(String(chunk))) resolve(); });
+    server.on('exit', () => reject(new Error('the server did not start')));
+  });
+}
+function stopServing() {
+  server.removeAllListeners('exit');
+  server.kill();
+  server = null;
+}
+await serve();
 
 const browser = await chromium.launch({
   executablePath: '/usr/bin/chromium',
@@ -36,36 +65,40 @@ const browser = await chromium.launch({
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--autoplay-policy=no-user-gesture-required'],
 });
-try {
-  const page = await browser.newPage({ viewport: { width: 1280, height: 860 } });
+
+// Listens to what Web Audio is given: the largest sample of every buffer
+// SDL fills, so the test hears the shot without a sound device.
+function listen() {
+  window.heard = { buffers: 0, loud: 0, peak: 0 };
+  const accessor = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
+  const create = AudioContext.prototype.createScriptProcessor;
+  AudioContext.prototype.createScriptProcessor = function (...args) {
+    const node = create.apply(this, args);
+    Object.defineProperty(node, 'onaudioprocess', {
+      configurable: true,
+      get() { return accessor.get.call(node); },
+      set(handler) {
+        accessor.set.call(node, (event) => {
+          handler(event);
+          let peak = 0;
+          for (let c = 0; c < event.outputBuffer.numberOfChannels; c++) {
+            for (const v of event.outputBuffer.getChannelData(c)) peak = Math.max(peak, Math.abs(v));
+          }
+          window.heard.buffers++;
+          if (peak > 0.001) window.heard.loud++;
+          window.heard.peak = Math.max(window.heard.peak, peak);
+        });
+      },
+    });
+    return node;
+  };
+}
+
+// What a test needs of one page: its screen, its state, waiting, hearing.
+async function opened(context) {
+  const page = await context.newPage();
   page.on('pageerror', (error) => console.log(`page error: ${error.message}`));
-  // Listens to what Web Audio is given: the largest sample of every buffer
-  // SDL fills, so the test hears the shot without a sound device.
-  await page.addInitScript(() => {
-    window.heard = { buffers: 0, loud: 0, peak: 0 };
-    const accessor = Object.getOwnPropertyDescriptor(ScriptProcessorNode.prototype, 'onaudioprocess');
-    const create = AudioContext.prototype.createScriptProcessor;
-    AudioContext.prototype.createScriptProcessor = function (...args) {
-      const node = create.apply(this, args);
-      Object.defineProperty(node, 'onaudioprocess', {
-        configurable: true,
-        get() { return accessor.get.call(node); },
-        set(handler) {
-          accessor.set.call(node, (event) => {
-            handler(event);
-            let peak = 0;
-            for (let c = 0; c < event.outputBuffer.numberOfChannels; c++) {
-              for (const v of event.outputBuffer.getChannelData(c)) peak = Math.max(peak, Math.abs(v));
-            }
-            window.heard.buffers++;
-            if (peak > 0.001) window.heard.loud++;
-            window.heard.peak = Math.max(window.heard.peak, peak);
-          });
-        },
-      });
-      return node;
-    };
-  });
+  await page.addInitScript(listen);
   // The canvas in RGB565 (the browser's conversion to RGBA may be a step off
   // in the low bits) and its CRC-32 the way the game's runner takes it.
   const screenCrc = () => page.evaluate(() => {
@@ -96,15 +129,68 @@ try {
     console.log(`  (waited ${seconds} s for ${what})`);
     return false;
   };
+  const state = () => page.evaluate(() => ({ ...window.watchpost, journal: null, heard: window.heard }));
+  // Which way the picture moved while a control is held: the shift of the
+  // city between two frames a moment apart that matches best (its middle,
+  // clear of the HUD), as screen pixels; x > 0 is to the right.
+  const shift = () => page.evaluate(async () => {
+    const grab = () => {
+      const rgba = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 320, 240).data;
+      const grey = new Float32Array(320 * 240);
+      for (let i = 0; i < grey.length; i++) grey[i] = rgba[4 * i] * 0.3 + rgba[4 * i + 1] * 0.6 + rgba[4 * i + 2] * 0.1;
+      return grey;
+    };
+    const a = grab();
+    await new Promise((resolve) => setTimeout(resolve, 60));
+    const b = grab();
+    let best = { x: 0, y: 0, cost: Infinity };
+    for (let y = -24; y <= 24; y++) {
+      for (let x = -24; x <= 24; x++) {
+        let cost = 0;
+        for (let row = 64; row < 176; row += 3) {
+          for (let col = 64; col < 256; col += 3) cost += Math.abs(b[(row + y) * 320 + col + x] - a[row * 320 + col]);
+        }
+        if (cost < best.cost) best = { x, y, cost };
+      }
+    }
+    return { x: best.x, y: best.y };
+  });
+  // Waits until no sound has played for a moment, then gives the count.
+  const quiet = async () => {
+    let last = (await state()).heard.loud;
+    await waitFor('quiet', async () => {
+      await page.waitForTimeout(250);
+      const now = (await state()).heard.loud;
+      const still = now === last;
+      last = now;
+      return still;
+    }, 5);
+    return last;
+  };
+  const heardSince = (before, what) =>
+    waitFor(what, async () => (await state()).heard.loud > before, 5);
+  return { page, screenCrc, waitFor, state, shift, quiet, heardSince };
+}
+
+// Moves of the whole picture are told by their signs alone: the direction.
+const sign = (v) => (v > 0 ? 1 : v < 0 ? -1 : 0);
+const direction = (s) => `(${sign(s.x)}, ${sign(s.y)})`;
+let arrowShift = null; // how the picture moves while the right arrow key is held
+
+// The desktop page, with a keyboard and a mouse.
+async function desktop() {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
+  const { page, screenCrc, waitFor, state, shift } = await opened(context);
   const tap = async (key) => {
     await page.keyboard.down(key);
     await page.waitForTimeout(80);
     await page.keyboard.up(key);
   };
-  const state = () => page.evaluate(() => ({ ...window.watchpost, heard: window.heard }));
 
   await page.goto(address);
   check(await page.isVisible('#start'), 'the start overlay is shown');
+  check(!(await page.isVisible('#pad')) && !(await page.isVisible('#shoot')) && !(await page.isVisible('#leave')) &&
+    !(await page.isVisible('#touch-controls')), 'the desktop page shows no touch controls');
   await page.click('#start');
   log('started');
 
@@ -123,13 +209,21 @@ try {
   check(playing && (await screenCrc()) !== playCrc, 'a key starts the game and its frames advance');
   log('playing');
 
-  const quiet = await state();
+  // The reference for the touch pad: the picture while an arrow is held.
+  await page.keyboard.down('ArrowRight');
+  await page.waitForTimeout(300);
+  arrowShift = await shift();
+  await page.keyboard.up('ArrowRight');
+  check(arrowShift.x !== 0, `a held right arrow moves the picture ${direction(arrowShift)}`);
+  await page.waitForTimeout(400);
+
+  const quietState = await state();
   await tap('Space');
-  const shotHeard = await waitFor('the shot', async () => (await state()).heard.loud > quiet.heard.loud, 5);
+  const shotHeard = await waitFor('the shot', async () => (await state()).heard.loud > quietState.heard.loud, 5);
   const afterShot = await state();
-  check(shotHeard, `the shot is heard (${afterShot.heard.loud - quiet.heard.loud} loud buffers of ` +
-    `${afterShot.heard.buffers - quiet.heard.buffers}, peak ${afterShot.heard.peak.toFixed(3)}; ` +
-    `${quiet.heard.loud} loud before the shot)`);
+  check(shotHeard, `the shot is heard (${afterShot.heard.loud - quietState.heard.loud} loud buffers of ` +
+    `${afterShot.heard.buffers - quietState.heard.buffers}, peak ${afterShot.heard.peak.toFixed(3)}; ` +
+    `${quietState.heard.loud} loud before the shot)`);
   await page.waitForTimeout(1500);
   await page.screenshot({ path: `${outDir}/play.png` });
 
@@ -152,10 +246,204 @@ try {
   await page.click('#again');
   const again = await waitFor('the title again', async () => (await screenCrc()) === titleCrc, 60);
   check(again && (await state()).state === 'running', 'play again starts the game afresh, at the title');
-  log('done');
+  log('desktop done');
+  await context.close();
+}
+
+// Fingers on the touch screen, by id; Chromium turns them into touch and
+// pointer events as a phone's screen would.
+function fingers(cdp) {
+  const down = new Map();
+  const send = (type) => cdp.send('Input.dispatchTouchEvent',
+    { type, touchPoints: type === 'touchEnd' ? [] : [...down.values()] });
+  return {
+    async press(id, x, y) { down.set(id, { x, y, id }); await send('touchStart'); },
+    async move(id, x, y) { down.set(id, { x, y, id }); await send('touchMove'); },
+    // One finger up while others stay: the touch list without it.
+    async lift(id) { down.delete(id); await send(down.size ? 'touchMove' : 'touchEnd'); },
+  };
+}
+
+const centre = (box, dx = 0, dy = 0) => ({ x: box.x + box.width * (0.5 + dx), y: box.y + box.height * (0.5 + dy) });
+const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+
+// One touch device: its controls, a touched start; the whole game on `full`.
+async function touchDevice(name, viewport, full) {
+  const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  const { page, screenCrc, waitFor, state, shift, quiet, heardSince } = await opened(context);
+  const cdp = await context.newCDPSession(page);
+  const finger = fingers(cdp);
+  const tapAt = async (point) => {
+    await finger.press(9, point.x, point.y);
+    await page.waitForTimeout(60);
+    await finger.lift(9);
+  };
+  await page.goto(full ? `${address}?record` : address);
+
+  const boxes = {};
+  for (const part of ['#screen', '#pad', '#buttons', '#shoot', '#leave']) boxes[part] = await page.locator(part).boundingBox();
+  const shown = boxes['#pad'] && boxes['#shoot'] && boxes['#leave'] && await page.isVisible('#touch-controls');
+  const clear = shown && ['#pad', '#buttons', '#leave'].every((part) => !overlap(boxes['#screen'], boxes[part]));
+  const inView = shown && Object.values(boxes).every((b) => b.x >= 0 && b.x + b.width <= viewport.width &&
+    b.y >= 0 && b.y + b.height <= viewport.height);
+  check(shown && clear && inView, `${name} (${viewport.width}x${viewport.height}): the touch controls show, ` +
+    `all in view and none over the ${boxes['#screen'].width}x${boxes['#screen'].height} picture`);
+
+  await tapAt(centre(boxes['#screen']));
+  const titled = await waitFor('the title', async () => (await screenCrc()) === titleCrc, 60);
+  check(titled, `${name}: a tap starts the program, at the title`);
+  await page.waitForTimeout(700);
+  const before = await state();
+  await tapAt(centre(boxes['#screen']));
+  const playing = await waitFor('frames of play', async () => (await state()).framesShown > before.framesShown + 60, 30);
+  const playCrc = await screenCrc();
+  await page.waitForTimeout(300);
+  check(playing && (await screenCrc()) !== playCrc, `${name}: a tap on the picture starts the game`);
+
+  // The pad held right moves the picture as the right arrow does.
+  const pad = boxes['#pad'];
+  await finger.press(1, centre(pad, 0.35, 0).x, centre(pad).y);
+  await page.waitForTimeout(300);
+  const right = await shift();
+  await finger.lift(1);
+  check(arrowShift && sign(right.x) === sign(arrowShift.x) && right.y === 0,
+    `${name}: the pad held right moves the picture ${direction(right)}, as the right arrow does ${direction(arrowShift)}`);
+  await page.waitForTimeout(400);
+  await page.screenshot({ path: `${outDir}/touch-${name}.png` });
+
+  if (full) {
+    // A diagonal: the finger slides from the right to the upper left.
+    await finger.press(1, centre(pad, 0.35, 0).x, centre(pad).y);
+    await page.waitForTimeout(100);
+    await finger.move(1, centre(pad, -0.3, -0.3).x, centre(pad, -0.3, -0.3).y);
+    await page.waitForTimeout(400);
+    const upLeft = await shift();
+    await finger.lift(1);
+    check(sign(upLeft.x) === -sign(arrowShift.x) && sign(upLeft.y) === -sign(arrowShift.x),
+      `${name}: the finger slid to the pad's upper left moves the picture ${direction(upLeft)}, diagonally`);
+    await page.waitForTimeout(400);
+
+    for (const [label, code] of [['Zoom in', 12], ['Zoom out', 14]]) {
+      const silent = await quiet();
+      const frame = await screenCrc();
+      await tapAt(centre(await page.locator(`#buttons [data-code="${code}"]`).boundingBox()));
+      const heard = await heardSince(silent, label);
+      check(heard && (await screenCrc()) !== frame, `${name}: ${label} is heard and changes the picture`);
+    }
+
+    // Two fingers: the left thumb pans while the right one shoots.
+    const silent = await quiet();
+    await finger.press(1, centre(pad, -0.35, 0).x, centre(pad).y);
+    await page.waitForTimeout(250);
+    const shoot = centre(boxes['#shoot']);
+    await finger.press(2, shoot.x, shoot.y);
+    await page.waitForTimeout(60);
+    await finger.lift(2);
+    const shot = await heardSince(silent, 'the shot');
+    const left = await shift();
+    await finger.lift(1);
+    check(shot && sign(left.x) === -sign(arrowShift.x),
+      `${name}: two fingers at once: the shot is heard while the pad pans ${direction(left)}`);
+    await page.waitForTimeout(1500);
+    await page.screenshot({ path: `${outDir}/touch-${name}-play.png` });
+
+    const leave = centre(boxes['#leave']);
+    await tapAt(leave);
+    const verdict = await waitFor('the verdict', async () => {
+      const s = await state();
+      await page.waitForTimeout(300);
+      return (await state()).framesShown === s.framesShown && s.state === 'running';
+    }, 10);
+    check(verdict, `${name}: "Leave post" ends the game: the verdict screen waits`);
+    await tapAt(leave);
+    const ended = await waitFor('the end', async () => (await state()).state === 'ended', 10);
+    const kept = await page.evaluate(() => ({
+      journal: window.watchpost.journal ? Array.from(window.watchpost.journal) : null,
+      lines: window.watchpost.lines,
+    }));
+    check(ended && kept.journal && kept.lines && await page.isVisible('#journal-link'),
+      `${name}: "Leave post" again quits; the touch game's journal (${kept.journal ? kept.journal.length : 0} bytes) ` +
+      `and lines (${kept.lines ? kept.lines.split('\n').length - 1 : 0}) are kept, with a link to save the journal`);
+    if (kept.journal) writeFileSync(`${outDir}/touch.wpj`, Buffer.from(kept.journal));
+    if (kept.lines) writeFileSync(`${outDir}/touch.lines`, kept.lines);
+  }
+  log(`${name} done`);
+  await context.close();
+}
+
+// The site as an app: its manifest, and the offline copy.
+async function installed() {
+  const manifest = JSON.parse(readFileSync(`${site}/manifest.webmanifest`, 'utf8'));
+  const html = readFileSync(`${site}/index.html`, 'utf8');
+  const sizes = manifest.icons.map((icon) => {
+    const png = readFileSync(`${site}/${icon.src}`);
+    return `${png.readUInt32BE(16)}x${png.readUInt32BE(20)}` === icon.sizes ? icon.sizes : `${icon.src} is not ${icon.sizes}`;
+  });
+  check(/rel="manifest" href="manifest.webmanifest"/.test(html) && manifest.name && manifest.short_name &&
+    manifest.orientation === 'landscape' && manifest.background_color === '#101410' &&
+    sizes.every((s) => /^\d+x\d+$/.test(s)) && manifest.icons.some((icon) => parseInt(icon.sizes, 10) >= 144),
+  `the manifest parses, and its icons are PNGs of their sizes (${sizes.join(', ')})`);
+
+  const context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
+  const { page, screenCrc, waitFor, state } = await opened(context);
+  const caches = () => page.evaluate(async () => {
+    const names = await caches.keys();
+    const files = await Promise.all(names.map(async (n) => (await (await caches.open(n)).keys()).length));
+    return names.map((n, i) => `${n} (${files[i]} files)`);
+  });
+  await page.goto(address);
+  const kept = await waitFor('the offline copy', async () => {
+    const names = await caches();
+    return names.length === 1 && names[0].startsWith(`watchpost-${build} `) &&
+      await page.evaluate(async () => (await navigator.serviceWorker.ready).active.state === 'activated');
+  }, 30);
+  check(kept, `the first visit keeps the site offline: ${(await caches()).join(', ')}`);
+
+  // Offline: no server, no network.
+  stopServing();
+  await context.setOffline(true);
+  await page.reload();
+  await page.click('#start');
+  const titled = await waitFor('the title', async () => (await screenCrc()) === titleCrc, 60);
+  await page.waitForTimeout(700);
+  const before = await state();
+  await page.keyboard.press('Enter');
+  const playing = await waitFor('frames of play', async () => (await state()).framesShown > before.framesShown + 60, 30);
+  check(titled && playing, 'offline, with no server, a reload starts the game and plays it');
+  await page.screenshot({ path: `${outDir}/offline.png` });
+
+  // A rebuild: one file changes, the build gets a new name.
+  appendFileSync(`${site}/page.css`, '/* rebuilt */\n');
+  const rebuilt = execFileSync(process.execPath, [new URL('stamp-site.mjs', import.meta.url).pathname, site, version],
+    { encoding: 'utf8' }).trim();
+  await serve();
+  await context.setOffline(false);
+  await page.reload();
+  const offered = await waitFor('the new version', async () => (await state()).update === 'ready' &&
+    await page.isVisible('#update'), 30);
+  const oldCss = await page.evaluate(async () => (await (await fetch('page.css')).text()).includes('rebuilt'));
+  check(offered && !oldCss, 'a rebuilt site: the page says a new version is ready, and the old one keeps playing meanwhile');
+  await page.screenshot({ path: `${outDir}/update.png` });
+  await Promise.all([page.waitForEvent('load'), page.click('#update-now')]);
+  const replaced = await waitFor('the new copy', async () => {
+    const names = await caches();
+    return names.length === 1 && names[0].startsWith(`watchpost-${rebuilt} `);
+  }, 30);
+  const newCss = await page.evaluate(async () => (await (await fetch('page.css')).text()).includes('rebuilt'));
+  check(replaced && newCss, `taking it replaces the offline copy whole: ${(await caches()).join(', ')} (was ${build})`);
+  log('offline done');
+  await context.close();
+}
+
+try {
+  await desktop();
+  await touchDevice('phone-landscape', { width: 844, height: 390 }, true);
+  await touchDevice('phone-portrait', { width: 390, height: 844 }, false);
+  await touchDevice('tablet', { width: 820, height: 1180 }, false);
+  await installed();
 } finally {
   await browser.close();
-  server.kill();
+  if (server) server.kill();
 }
 console.log(failures === 0 ? 'web end-to-end test: passed' : `web end-to-end test: ${failures} failed`);
 process.exit(failures === 0 ? 0 : 1);
