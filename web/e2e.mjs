@@ -259,8 +259,12 @@ function fingers(cdp) {
   return {
     async press(id, x, y) { down.set(id, { x, y, id }); await send('touchStart'); },
     async move(id, x, y) { down.set(id, { x, y, id }); await send('touchMove'); },
-    // One finger up while others stay: the touch list without it.
-    async lift(id) { down.delete(id); await send(down.size ? 'touchMove' : 'touchEnd'); },
+    // The protocol lifts all fingers at once: the others touch again at once.
+    async lift(id) {
+      down.delete(id);
+      await send('touchEnd');
+      if (down.size) await send('touchStart');
+    },
   };
 }
 
@@ -337,10 +341,9 @@ async function touchDevice(name, viewport, full) {
     await page.waitForTimeout(250);
     const shoot = centre(boxes['#shoot']);
     await finger.press(2, shoot.x, shoot.y);
-    await page.waitForTimeout(60);
-    await finger.lift(2);
     const shot = await heardSince(silent, 'the shot');
     const left = await shift();
+    await finger.lift(2);
     await finger.lift(1);
     check(shot && sign(left.x) === -sign(arrowShift.x),
       `${name}: two fingers at once: the shot is heard while the pad pans ${direction(left)}`);
