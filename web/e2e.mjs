@@ -350,7 +350,16 @@ async function touchDevice(name, viewport, full) {
     await page.waitForTimeout(1500);
     await page.screenshot({ path: `${outDir}/touch-${name}-play.png` });
 
-    const leave = centre(boxes['#leave']);
+    // Full screen, landscape: the controls still clear of the picture.
+    await tapAt(centre(await page.locator('#fullscreen').boundingBox()));
+    const full = await waitFor('full screen', () => page.evaluate(() => document.fullscreenElement != null), 5);
+    const inFull = {};
+    for (const part of ['#screen', '#pad', '#buttons', '#leave']) inFull[part] = await page.locator(part).boundingBox();
+    const orientation = await page.evaluate(() => screen.orientation.type);
+    check(full && /landscape/.test(orientation) && ['#pad', '#buttons', '#leave'].every((p) => !overlap(inFull['#screen'], inFull[p])),
+      `${name}: full screen (${orientation}), the picture ${inFull['#screen'].width}x${inFull['#screen'].height} clear of the controls`);
+
+    const leave = centre(inFull['#leave']);
     await tapAt(leave);
     const verdict = await waitFor('the verdict', async () => {
       const s = await state();
