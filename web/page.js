@@ -77,9 +77,10 @@ window.addEventListener('pointerdown', (event) => { if (event.pointerType === 't
 // button (two fingers on the pad), which the game sees as one press.
 const holders = new Map();
 function hold(code) {
+  if (!game) return; // no game to tell (yet): its release will not reach one either
   const n = holders.get(code) || 0;
   holders.set(code, n + 1);
-  if (n === 0 && game) game._watchpost_touch(code, 1);
+  if (n === 0) game._watchpost_touch(code, 1);
 }
 function letGo(code) {
   const n = holders.get(code) || 0;
