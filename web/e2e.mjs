@@ -131,17 +131,22 @@ async function opened(context) {
   };
   const state = () => page.evaluate(() => ({ ...window.watchpost, journal: null, heard: window.heard }));
   // Which way the picture moved while a control is held: the shift of the
-  // city between two frames a moment apart that matches best (its middle,
-  // clear of the HUD), as screen pixels; x > 0 is to the right.
+  // city between two frames shown one after the other that matches best (its
+  // middle, clear of the HUD), as screen pixels; x > 0 is to the right.
   const shift = () => page.evaluate(async () => {
+    const nextFrame = async () => {
+      const shown = window.watchpost.framesShown;
+      while (window.watchpost.framesShown === shown) await new Promise((resolve) => requestAnimationFrame(resolve));
+    };
     const grab = () => {
       const rgba = document.getElementById('canvas').getContext('2d').getImageData(0, 0, 320, 240).data;
       const grey = new Float32Array(320 * 240);
       for (let i = 0; i < grey.length; i++) grey[i] = rgba[4 * i] * 0.3 + rgba[4 * i + 1] * 0.6 + rgba[4 * i + 2] * 0.1;
       return grey;
     };
+    await nextFrame();
     const a = grab();
-    await new Promise((resolve) => setTimeout(resolve, 60));
+    await nextFrame();
     const b = grab();
     let best = { x: 0, y: 0, cost: Infinity };
     for (let y = -24; y <= 24; y++) {
@@ -316,15 +321,16 @@ async function touchDevice(name, viewport, full) {
   await page.screenshot({ path: `${outDir}/touch-${name}.png` });
 
   if (full) {
-    // A diagonal: the finger slides from the right to the upper left.
-    await finger.press(1, centre(pad, 0.35, 0).x, centre(pad).y);
+    // A diagonal: the finger slides from the left to the lower right (away
+    // from the city's edges: the camera stops at them).
+    await finger.press(1, centre(pad, -0.35, 0).x, centre(pad).y);
     await page.waitForTimeout(100);
-    await finger.move(1, centre(pad, -0.3, -0.3).x, centre(pad, -0.3, -0.3).y);
-    await page.waitForTimeout(400);
-    const upLeft = await shift();
+    await finger.move(1, centre(pad, 0.3, 0.3).x, centre(pad, 0.3, 0.3).y);
+    await page.waitForTimeout(300);
+    const downRight = await shift();
     await finger.lift(1);
-    check(sign(upLeft.x) === -sign(arrowShift.x) && sign(upLeft.y) === -sign(arrowShift.x),
-      `${name}: the finger slid to the pad's upper left moves the picture ${direction(upLeft)}, diagonally`);
+    check(sign(downRight.x) === sign(arrowShift.x) && sign(downRight.y) === sign(arrowShift.x),
+      `${name}: the finger slid to the pad's lower right moves the picture ${direction(downRight)}, diagonally`);
     await page.waitForTimeout(400);
 
     for (const [label, code] of [['Zoom in', 12], ['Zoom out', 14]]) {
