@@ -243,7 +243,7 @@ async function desktop() {
   await tap('x');
   const ended = await waitFor('the end', async () => (await state()).state === 'ended', 10);
   const end = await state();
-  const message = ended ? await page.textContent('#ended') : '';
+  const message = ended ? await page.innerText('#ended') : '';
   check(ended && end.exitStatus === 0 && /has ended/.test(message) && await page.isVisible('#again'),
     `x on the verdict quits, and the page says so ("${message.replace(/\s+/g, ' ').trim()}")`);
   await page.screenshot({ path: `${outDir}/ended.png` });
