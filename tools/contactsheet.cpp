@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "record/checked_output.h"
 #include "sim/nav_graph.h"
 
 namespace {
@@ -155,10 +156,20 @@ int main(int argc, char **argv) {
     SDL_Surface *out = SDL_CreateRGBSurface(SDL_SWSURFACE, SheetWidth, sheet.h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     for (int y = 0; y < sheet.h; y++)
         for (int x = 0; x < SheetWidth; x++) static_cast<Uint32 *>(out->pixels)[y * (out->pitch / 4) + x] = sheet.get(x, y);
-    int saved = SDL_SaveBMP(out, argv[2]);
+    // SDL writes through our own stream, whose every write is then checked
+    // as it is flushed and closed.
+    checkedOutputProgram = "watchpost-contactsheet";
+    CheckedOutput sheetFile;
+    if (!openChecked(&sheetFile, argv[2], "wb")) return 1;
+    SDL_RWops *stream = SDL_RWFromFP(sheetFile.file, 0);
+    int saved = stream != nullptr ? SDL_SaveBMP_RW(out, stream, 1) : -1;
     SDL_FreeSurface(out);
-    if (saved != 0) {
-        fprintf(stderr, "%s: %s\n", argv[2], SDL_GetError());
+    // A failed write of the stream is said by the stream; SDL's own word
+    // only when the stream had none.
+    bool closed = closeChecked(&sheetFile);
+    if (saved != 0 && closed) fprintf(stderr, "watchpost-contactsheet: cannot write %s: %s\n", argv[2], SDL_GetError());
+    if (saved != 0 || !closed) {
+        fprintf(stderr, "watchpost-contactsheet: %s is incomplete\n", argv[2]);
         return 1;
     }
     return 0;
