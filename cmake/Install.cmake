@@ -36,7 +36,8 @@ else()
   # The manual page and the package's changelog, compressed as Debian wants them.
   set(VERSION ${PROJECT_VERSION})
   if(WATCHPOST_DATA_DIR STREQUAL "")
-    set(DATADIR "the folder the game is started in, else share/watchpost beside the game's own folder")
+    # Found beside the installed game's own bin/ folder.
+    set(DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/watchpost)
   else()
     set(DATADIR ${WATCHPOST_DATA_DIR})
   endif()
