@@ -98,7 +98,12 @@ void printSummary(int status, void *) {
                static_cast<unsigned long long>(s.ticksChecked), static_cast<unsigned long long>(s.screensChecked),
                s.peakThreats, s.peakAgents);
     }
-    fflush(stdout);
+    // The summary is the run's result: it too must reach its reader.
+    errno = 0;
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fprintf(stderr, "watchpost-replay: cannot write the summary to standard output: %s\n", strerror(errno != 0 ? errno : EIO));
+        _exit(1);
+    }
 }
 
 } // namespace
