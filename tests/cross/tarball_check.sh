@@ -10,12 +10,12 @@
 # scripts/cross-test.sh runs it after the unit tests (the armel leg of
 # scripts/test.sh among them).
 set -uo pipefail
-cd "$(dirname "$0")/../.."
+cd "$(dirname "$0")/../.." || exit 1
 source_dir=$PWD
 arch="${1:?usage: tarball_check.sh armel|arm64}"
 case "$arch" in
-  armel) qemu=qemu-arm; file_kind='ELF 32-bit LSB .*ARM, EABI5'; abi_flag='soft-float ABI' ;;
-  arm64) qemu=qemu-aarch64; file_kind='ELF 64-bit LSB .*ARM aarch64'; abi_flag='' ;;
+  armel) qemu='qemu-arm'; file_kind='ELF 32-bit LSB .*ARM, EABI5'; abi_flag='soft-float ABI' ;;
+  arm64) qemu='qemu-aarch64'; file_kind='ELF 64-bit LSB .*ARM aarch64'; abi_flag='' ;;
   *) echo "Unknown architecture: $arch (armel or arm64)" >&2; exit 2 ;;
 esac
 say() { echo "tarball $arch [${SECONDS}s]: $*"; }

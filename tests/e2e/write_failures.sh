@@ -12,7 +12,7 @@ set -uo pipefail
 
 game=$(realpath "$1")
 build=$(realpath "$2")
-cd "$build"
+cd "$build" || exit 1
 XS_NAME=write-failures
 work=$(mktemp -d "${TMPDIR:-/tmp}/watchpost-writes.XXXXXX")
 full=""
