@@ -2,8 +2,8 @@
 #
 # Two layouts. "system" (the default) follows the usual prefix layout:
 # bin/, share/watchpost/data/, share/applications/, share/icons/hicolor/,
-# share/man/man6/; build it with WATCHPOST_DATA_DIR set to
-# <prefix>/share/watchpost so the game finds its data from any folder.
+# share/man/man6/; the installed game finds share/watchpost/data beside its
+# own bin/ folder from any folder (WATCHPOST_DATA_DIR may still name one).
 # Debian's package puts the programs in /usr/games (CMAKE_INSTALL_BINDIR=games),
 # where Debian keeps its games. "portable" puts the programs and data/ side by side in one folder that is
 # started from itself, as the handheld starts its programs.
@@ -23,9 +23,6 @@ if(WATCHPOST_INSTALL_LAYOUT STREQUAL "portable")
   install(FILES ${data_files} DESTINATION data)
   install(FILES README.md DESTINATION .)
 else()
-  if(WATCHPOST_DATA_DIR STREQUAL "")
-    install(CODE "message(WARNING \"WATCHPOST_DATA_DIR is empty: the installed game reads data/ from the folder it is started in. Configure with -DWATCHPOST_DATA_DIR=\${CMAKE_INSTALL_PREFIX}/share/watchpost\")")
-  endif()
   install(TARGETS ${WATCHPOST_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${data_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/watchpost/data)
   set(GAME_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}/watchpost)
@@ -39,7 +36,8 @@ else()
   # The manual page and the package's changelog, compressed as Debian wants them.
   set(VERSION ${PROJECT_VERSION})
   if(WATCHPOST_DATA_DIR STREQUAL "")
-    set(DATADIR "the folder the game is started in")
+    # Found beside the installed game's own bin/ folder.
+    set(DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/watchpost)
   else()
     set(DATADIR ${WATCHPOST_DATA_DIR})
   endif()

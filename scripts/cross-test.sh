@@ -7,7 +7,9 @@
 # (scripts/cross-sysroot.sh), builds into build-ARCH/ without sanitizers
 # (they are impractical under qemu-user), checks that the generated data is
 # the x86-64 build's byte for byte, and runs CTest: every test runs under the
-# emulator. The end-to-end tests stay on the host's own build.
+# emulator. The end-to-end tests stay on the host's own build. Without CTest
+# arguments it then makes the ARCH tarball and checks it
+# (tests/cross/tarball_check.sh).
 #
 # WATCHPOST_REFERENCE_DATA=DIR compares with the data of an x86-64 build
 # already made (scripts/test.sh passes its own); without it a host build of
@@ -44,5 +46,10 @@ cmake --build "$build" -j "$jobs"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 status=0
 (cd "$build" && ctest --output-on-failure -j "$jobs" "$@") || status=$?
+# The whole run also makes the release tarball and checks it as a player
+# would unpack it (a release build of its own, in build-ARCH-release/).
+if [ $# -eq 0 ]; then
+  bash tests/cross/tarball_check.sh "$arch" || status=1
+fi
 echo "cross-test $arch: $((SECONDS - start)) s"
 exit $status

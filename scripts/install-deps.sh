@@ -10,8 +10,10 @@ packages=(cmake g++ make pkg-config libsdl1.2-compat-dev)
 if [ "${1:-}" = game ]; then
   shift
 else
+  # libx11-dev: the end-to-end X tools; file: CPack's .deb generator reads
+  # the executables' types with it.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick dpkg-dev
-             clang-14 libclang-rt-14-dev "$@") # clang: the fuzz targets (scripts/fuzz.sh)
+             libx11-dev file clang-14 libclang-rt-14-dev "$@") # clang: the fuzz targets (scripts/fuzz.sh)
 fi
 
 missing=()

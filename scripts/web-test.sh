@@ -63,5 +63,25 @@ if [ "${WATCHPOST_UPDATE_SCREENSHOTS:-}" = 1 ]; then
   done
 fi
 
+# The documented `web.sh --serve`, on a port the system picks: the page and
+# the WebAssembly with their types, and nothing outside the site.
+WATCHPOST_WEB_PORT=0 bash scripts/web.sh --serve >build-web/serve.log 2>&1 &
+serve_pid=$!
+port=""
+for _ in $(seq 1 600); do
+  port=$(sed -n 's|^Watchpost on http://localhost:\([0-9]*\)/.*|\1|p' build-web/serve.log)
+  [ -n "$port" ] && break
+  kill -0 "$serve_pid" 2>/dev/null || break
+  sleep 0.5
+done
+if [ -z "$port" ]; then
+  echo "FAIL web.sh --serve never served: $(tail -n 5 build-web/serve.log)"
+  status=1
+else
+  node web/serve_check.mjs "$port" || status=1
+fi
+kill "$serve_pid" 2>/dev/null
+wait "$serve_pid" 2>/dev/null
+
 echo "web tests: build ${build_time} s, whole $((SECONDS - start)) s"
 exit $status

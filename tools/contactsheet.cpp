@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "record/checked_output.h"
 #include "sim/nav_graph.h"
 
 namespace {
@@ -155,10 +156,24 @@ int main(int argc, char **argv) {
     SDL_Surface *out = SDL_CreateRGBSurface(SDL_SWSURFACE, SheetWidth, sheet.h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
     for (int y = 0; y < sheet.h; y++)
         for (int x = 0; x < SheetWidth; x++) static_cast<Uint32 *>(out->pixels)[y * (out->pitch / 4) + x] = sheet.get(x, y);
-    int saved = SDL_SaveBMP(out, argv[2]);
+    // SDL encodes into memory; the file gets it through the checked writer,
+    // so a failed write names the file and its reason.
+    checkedOutputProgram = "watchpost-contactsheet";
+    std::vector<Uint8> encoded(static_cast<size_t>(SheetWidth) * static_cast<size_t>(sheet.h) * 4 + 4096);
+    SDL_RWops *memory = SDL_RWFromMem(encoded.data(), static_cast<int>(encoded.size()));
+    int saved = memory != nullptr ? SDL_SaveBMP_RW(out, memory, 0) : -1;
+    long size = memory != nullptr ? SDL_RWtell(memory) : 0;
+    if (memory != nullptr) SDL_RWclose(memory);
     SDL_FreeSurface(out);
-    if (saved != 0) {
-        fprintf(stderr, "%s: %s\n", argv[2], SDL_GetError());
+    if (saved != 0 || size <= 0) {
+        fprintf(stderr, "watchpost-contactsheet: cannot encode the sheet: %s\n", SDL_GetError());
+        return 1;
+    }
+    CheckedOutput sheetFile;
+    if (!openChecked(&sheetFile, argv[2], "wb")) return 1;
+    writeChecked(&sheetFile, encoded.data(), static_cast<size_t>(size));
+    if (!closeChecked(&sheetFile)) {
+        fprintf(stderr, "watchpost-contactsheet: %s is incomplete\n", argv[2]);
         return 1;
     }
     return 0;

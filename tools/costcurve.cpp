@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "play/camera.h"
+#include "record/checked_output.h"
 #include "play/frame.h"
 #include "shell/assets.h"
 #include "shell/game_over.h"
@@ -67,11 +68,9 @@ int main(int argc, char **argv) {
         fprintf(stderr, "watchpost-costcurve: MINUTES must be from 1 to 100000\n");
         return 2;
     }
-    FILE *out = fopen(argv[1], "w");
-    if (out == nullptr) {
-        fprintf(stderr, "watchpost-costcurve: cannot create %s\n", argv[1]);
-        return 1;
-    }
+    checkedOutputProgram = "watchpost-costcurve";
+    CheckedOutput out;
+    if (!openChecked(&out, argv[1], "w")) return 1;
 
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -87,7 +86,7 @@ int main(int argc, char **argv) {
     game.gameStartTicks = clockNow;
     game.simClock = static_cast<int32_t>(clockNow);
 
-    fprintf(out, "minute,agents_in_use,threats,pedestrians,vips,draw_us_per_frame,tick_us,catches\n");
+    printChecked(&out, "minute,agents_in_use,threats,pedestrians,vips,draw_us_per_frame,tick_us,catches\n");
     double drawUs = 0;
     double tickUs = 0;
     long frames = 0;
@@ -140,9 +139,13 @@ int main(int argc, char **argv) {
                 inUse++;
                 if (kind >= Threat && kind <= MissMarker) counts[kind]++;
             }
-            fprintf(out, "%d,%d,%d,%d,%d,%.2f,%.2f,%d\n", minute, inUse, counts[Threat], counts[Pedestrian], counts[Vip],
+            printChecked(&out, "%d,%d,%d,%d,%d,%.2f,%.2f,%d\n", minute, inUse, counts[Threat], counts[Pedestrian], counts[Vip],
                     drawUs / static_cast<double>(frames), tickUs / static_cast<double>(ticks > 0 ? ticks : 1), catches);
-            fflush(out);
+            // A curve that cannot be kept is not worth the hour it takes.
+            if (!flushChecked(&out)) {
+                fprintf(stderr, "watchpost-costcurve: %s is incomplete: it holds the first %d minutes\n", argv[1], minute - 1);
+                return 1;
+            }
             fprintf(stderr, "minute %d: %d agents in use\n", minute, inUse);
             drawUs = tickUs = 0;
             frames = ticks = 0;
@@ -150,6 +153,9 @@ int main(int argc, char **argv) {
             minute++;
         }
     }
-    fclose(out);
+    if (!closeChecked(&out)) {
+        fprintf(stderr, "watchpost-costcurve: %s is incomplete\n", argv[1]);
+        return 1;
+    }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "play/control_codes.h"
@@ -33,6 +34,30 @@
 #endif
 
 const char *gameDataDir = WATCHPOST_DATA_DIR;
+
+const char *dataFolderToEnter() {
+    if (gameDataDir[0] != '\0') return gameDataDir;
+    // A data/ in the current folder is the build tree's or the portable
+    // folder's, and is the player's choice.
+    struct stat info;
+    if (stat("data", &info) == 0) return nullptr;
+    // Installed under a prefix (cmake --install): bin/ and share/watchpost/
+    // are side by side, wherever the prefix is.
+    static char installed[4096];
+    ssize_t length = readlink("/proc/self/exe", installed, sizeof installed - 1);
+    if (length <= 0) return nullptr;
+    installed[length] = '\0';
+    char *slash = strrchr(installed, '/');
+    if (slash == nullptr) return nullptr;
+    const char tail[] = "/../share/watchpost";
+    if (static_cast<size_t>(slash - installed) + sizeof tail > sizeof installed) return nullptr;
+    memcpy(slash, tail, sizeof tail);
+    char data[sizeof installed + 8];
+    snprintf(data, sizeof data, "%s/data", installed);
+    if (stat(data, &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+    return installed;
+}
+
 namespace {
 
 // The window's flags: 0, a plain software window, unless --fullscreen.
@@ -89,8 +114,9 @@ int gameMain(int argc, char **argv) {
 
     // An installed game finds its data in its own folder, the way the
     // handheld started every program from its own folder.
-    if (gameDataDir[0] != '\0' && chdir(gameDataDir) != 0) {
-        fprintf(stderr, "watchpost: cannot enter the data folder %s: %s\n", gameDataDir, strerror(errno));
+    const char *dataFolder = dataFolderToEnter();
+    if (dataFolder != nullptr && chdir(dataFolder) != 0) {
+        fprintf(stderr, "watchpost: cannot enter the data folder %s: %s\n", dataFolder, strerror(errno));
         exit(1);
     }
 
@@ -111,7 +137,8 @@ int gameMain(int argc, char **argv) {
         }
     }
     if (linesPath != nullptr || crcsPath != nullptr) {
-        startRunReport(linesPath ? openReportFile(linesPath) : nullptr, crcsPath ? openReportFile(crcsPath) : nullptr, false);
+        startRunReport(linesPath ? openReportFile(linesPath) : nullptr, linesPath, crcsPath ? openReportFile(crcsPath) : nullptr,
+                       crcsPath, false);
     }
     // Over the recorder: the pace reads no input the journal would hold.
     if (line.pace) startFramePace();

@@ -5,8 +5,10 @@
 
 #include <cstdio>
 
+#include "record/checked_output.h"
 #include "shell/game_state.h"
 #include "shell/journal.h"
+#include "shell/run_report.h"
 
 // WATCHPOST_MENU_PATH and WATCHPOST_MENU_DIR are build settings with their
 // defaults in CMakeLists.txt, the one place that names the menu program.
@@ -14,7 +16,12 @@ const char *menuProgramPath = WATCHPOST_MENU_PATH;
 const char *menuProgramDir = WATCHPOST_MENU_DIR;
 
 void exitToMenu() {
-    // A journal being recorded is completed before the process is replaced.
+    // The process is leaving already: a file that fails from here on is only
+    // said, whatever a tool would do at a failure during the run.
+    checkedOutputFailed = nullptr;
+    // A run's report and a journal being recorded are completed before the
+    // process is replaced.
+    finishRunReport();
     finishJournal();
     // SDL_FreeSurface ignores null, so this is safe after a start-up failure.
     SDL_FreeSurface(game.screen);

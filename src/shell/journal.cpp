@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "record/checked_output.h"
 #include "shell/data_hash.h"
 #include "shell/game_state.h"
 
@@ -40,7 +41,9 @@ const uint32_t flushEveryMs = 1000;
 // ---- Writing ----
 
 struct Recorder {
-    FILE *file = nullptr;
+    CheckedOutput out;
+    bool recording = false;
+    uint32_t heldUpToMs = 0; // the clock reading of the last record known to be on disk
     Uint32 (*innerTicks)() = nullptr;
     int (*innerEvents)(SDL_Event *) = nullptr;
     bool haveTick = false;
@@ -52,7 +55,7 @@ struct Recorder {
 
 Recorder recorder;
 
-void putByte(int byte) { putc(byte, recorder.file); }
+void putByte(int byte) { putChecked(&recorder.out, byte); }
 
 void putVarint(uint32_t value) {
     while (value >= 0x80) {
@@ -146,8 +149,11 @@ void putEvent(const SDL_Event &e) {
     }
 }
 
+// Once the file has failed the game plays on unrecorded: the player's game
+// matters more than its journal.
 Uint32 recordTicks() {
     uint32_t now = recorder.innerTicks();
+    if (recorder.out.failed) return now;
     if (recorder.haveTick && now == recorder.lastTick) {
         countInRun(tagSameTick);
     } else {
@@ -159,7 +165,7 @@ Uint32 recordTicks() {
     }
     if (now - recorder.lastFlushTick >= flushEveryMs) {
         endRun();
-        fflush(recorder.file);
+        if (flushChecked(&recorder.out)) recorder.heldUpToMs = recorder.lastTick;
         recorder.lastFlushTick = now;
     }
     return now;
@@ -167,14 +173,16 @@ Uint32 recordTicks() {
 
 int recordEvents(SDL_Event *event) {
     if (recorder.innerEvents(event) == 0) {
+        if (recorder.out.failed) return 0;
         countInRun(tagNoEvent);
         return 0;
     }
+    if (recorder.out.failed) return 1;
     endRun();
     putEvent(*event);
     // Events are rare next to clock readings, and the last one before a kill
     // signal is the one that matters most: keep them on disk.
-    fflush(recorder.file);
+    if (flushChecked(&recorder.out)) recorder.heldUpToMs = recorder.lastTick;
     return 1;
 }
 
@@ -440,8 +448,11 @@ void setError(char *error, int errorSize, const char *format, ...) {
 } // namespace
 
 
-void writeJournalHeader(FILE *file, const JournalOrigin &origin) {
-    unsigned char bytes[8 + 2 + 1 + 255 + 8 + 1 + 8 + 2];
+namespace {
+
+const size_t journalHeaderMax = 8 + 2 + 1 + 255 + 8 + 1 + 8 + 2;
+
+size_t journalHeader(unsigned char *bytes, const JournalOrigin &origin) {
     size_t at = 0;
     auto add = [&](uint64_t value, int size) {
         for (int i = 0; i < size; i++) bytes[at++] = static_cast<unsigned char>(value >> (8 * i));
@@ -458,7 +469,14 @@ void writeJournalHeader(FILE *file, const JournalOrigin &origin) {
     add(origin.kind, 1);
     add(origin.seed, 8);
     add(origin.frameMs, 2);
-    fwrite(bytes, 1, at, file);
+    return at;
+}
+
+} // namespace
+
+void writeJournalHeader(FILE *file, const JournalOrigin &origin) {
+    unsigned char bytes[journalHeaderMax];
+    fwrite(bytes, 1, journalHeader(bytes, origin), file);
 }
 
 bool startRecording(const char *path, const JournalOrigin &origin, char *error, int errorSize) {
@@ -468,9 +486,11 @@ bool startRecording(const char *path, const JournalOrigin &origin, char *error, 
         return false;
     }
     recorder = Recorder{};
-    recorder.file = file;
-    writeJournalHeader(file, origin);
-    fflush(file);
+    adoptChecked(&recorder.out, file, path, true);
+    recorder.recording = true;
+    unsigned char header[journalHeaderMax];
+    writeChecked(&recorder.out, header, journalHeader(header, origin));
+    flushChecked(&recorder.out);
 
     recorder.innerTicks = game.tickSource;
     recorder.innerEvents = game.eventSource;
@@ -535,11 +555,19 @@ bool startReplay(const char *path, bool paced, char *error, int errorSize) {
 }
 
 void finishJournal() {
-    if (recorder.file != nullptr) {
-        endRun();
-        putByte(tagEnd);
-        fclose(recorder.file);
-        recorder.file = nullptr;
+    if (recorder.recording) {
+        recorder.recording = false;
+        if (!recorder.out.failed) {
+            endRun();
+            putByte(tagEnd);
+            closeChecked(&recorder.out);
+        }
+        // Said again as the game leaves, where a player looks: what the
+        // journal holds still replays, up to where it stops.
+        if (recorder.out.failed) {
+            fprintf(stderr, "%s: journal %s is incomplete: it holds the first %u.%03u s of the session, no further\n",
+                    checkedOutputProgram, recorder.out.path, recorder.heldUpToMs / 1000, recorder.heldUpToMs % 1000);
+        }
     }
     if (player.file != nullptr) {
         int next = player.runLeft > 0 ? player.runTag : getByte();
@@ -561,4 +589,9 @@ void finishJournal() {
         fclose(player.file);
         player.file = nullptr;
     }
+}
+
+void abandonReplay() {
+    if (player.file != nullptr) fclose(player.file);
+    player.file = nullptr;
 }

@@ -40,3 +40,7 @@ bool startReplay(const char *path, bool paced, char *error, int errorSize);
 // and closed; a replay that the game left before its end is a mismatch
 // (one line, status 1). Nothing when no journal is open.
 void finishJournal();
+
+// Closes a journal being replayed without judging where the game left it:
+// for a run that ends early for a reason of its own.
+void abandonReplay();

@@ -5,13 +5,20 @@
 
 #include <cstring>
 
+#include "record/checked_output.h"
 #include "shell/game_state.h"
 
 namespace {
 
 struct Report {
-    FILE *lines = nullptr;
-    FILE *crcs = nullptr;
+    bool active = false;
+    bool hasLines = false;
+    bool hasCrcs = false;
+    CheckedOutput lines;
+    CheckedOutput crcs;
+    char linesHeld[64] = "";  // the last line known to be on disk, as "game G time T ms"; empty for none
+    uint64_t crcsHeld = 0;           // frames whose CRC is known to be on disk
+    uint64_t crcsWritten = 0;
     bool hashFrames = false;
     void (*next)(int) = nullptr;
     RunFigures figures = {};
@@ -74,17 +81,24 @@ Uint16 toRgb565(const SDL_PixelFormat *format, Uint32 pixel) {
 void emitLine(const char *line) {
     size_t length = strlen(line);
     fnvAdd(&report.figures.runHash, line, length);
-    if (report.lines != nullptr) {
-        fwrite(line, 1, length, report.lines);
-        // Watchers read the lines as the game goes, once a second at most.
-        fflush(report.lines);
+    // Watchers read the lines as the game goes, once a second at most.
+    if (report.hasLines && writeChecked(&report.lines, line, length) && flushChecked(&report.lines)) {
+        snprintf(report.linesHeld, sizeof report.linesHeld, "game %d time %u ms", report.figures.games,
+                 static_cast<uint32_t>(game.simClock) - game.gameStartTicks);
     }
 }
 
+// The CRCs are flushed now and then, so a failure can say how many of them
+// the file holds.
+const uint64_t crcFlushEvery = 64;
+
 void observePresent(int playFrame) {
-    if (report.crcs != nullptr || report.hashFrames) {
+    if (report.hasCrcs || report.hashFrames) {
         uint32_t crc = screenCrc32();
-        if (report.crcs != nullptr) fprintf(report.crcs, "%08x\n", crc);
+        if (report.hasCrcs && printChecked(&report.crcs, "%08x\n", crc)) {
+            report.crcsWritten++;
+            if (report.crcsWritten % crcFlushEvery == 0 && flushChecked(&report.crcs)) report.crcsHeld = report.crcsWritten;
+        }
         if (report.hashFrames) {
             unsigned char bytes[4] = {static_cast<unsigned char>(crc), static_cast<unsigned char>(crc >> 8),
                                       static_cast<unsigned char>(crc >> 16), static_cast<unsigned char>(crc >> 24)};
@@ -133,10 +147,13 @@ void observePresent(int playFrame) {
 
 } // namespace
 
-void startRunReport(FILE *lines, FILE *crcs, bool hashFrames) {
+void startRunReport(FILE *lines, const char *linesName, FILE *crcs, const char *crcsName, bool hashFrames) {
     report = Report{};
-    report.lines = lines;
-    report.crcs = crcs;
+    report.active = true;
+    report.hasLines = lines != nullptr;
+    report.hasCrcs = crcs != nullptr;
+    if (lines != nullptr) adoptChecked(&report.lines, lines, linesName, lines != stdout);
+    if (crcs != nullptr) adoptChecked(&report.crcs, crcs, crcsName, true);
     report.hashFrames = hashFrames;
     report.figures.runHash = fnvStart;
     report.next = game.presentObserver;
@@ -144,6 +161,26 @@ void startRunReport(FILE *lines, FILE *crcs, bool hashFrames) {
 }
 
 RunFigures runFigures() { return report.figures; }
+
+void finishRunReport() {
+    if (!report.active) return;
+    report.active = false;
+    if (report.hasLines && closeChecked(&report.lines)) report.hasLines = false;
+    if (report.hasCrcs && closeChecked(&report.crcs)) report.hasCrcs = false;
+    // What failed is said again as the process leaves, with how far it goes.
+    if (report.hasLines) {
+        if (report.linesHeld[0] == '\0') {
+            fprintf(stderr, "%s: %s is incomplete: it holds no whole line\n", checkedOutputProgram, report.lines.path);
+        } else {
+            fprintf(stderr, "%s: %s is incomplete: it goes up to %s, no further\n", checkedOutputProgram, report.lines.path,
+                    report.linesHeld);
+        }
+    }
+    if (report.hasCrcs) {
+        fprintf(stderr, "%s: %s is incomplete: it holds the CRCs of the first %llu frames, no further\n", checkedOutputProgram,
+                report.crcs.path, static_cast<unsigned long long>(report.crcsHeld));
+    }
+}
 
 uint64_t agentTableHash() {
     uint64_t hash = fnvStart;

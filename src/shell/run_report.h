@@ -15,12 +15,19 @@ struct RunFigures {
 
 // Starts watching every present of the whole screen. Per game second of play
 // one line goes to `lines`, and one more when a verdict ends the game; the CRC of every presented screen goes to `crcs`.
-// Either may be null. With `hashFrames` every screen's CRC also enters the
+// Either may be null; each is written through the checked writer, and a
+// file whose write fails is said once and abandoned while the game plays on.
+// With `hashFrames` every screen's CRC also enters the
 // run hash (the headless runner's proof that two runs showed the same).
 // Any present observer already installed is still told, after the report.
-void startRunReport(FILE *lines, FILE *crcs, bool hashFrames);
+// The names are the files' paths, as messages give them.
+void startRunReport(FILE *lines, const char *linesName, FILE *crcs, const char *crcsName, bool hashFrames);
 
 RunFigures runFigures();
+
+// Called by the exit handler: flushes and closes the report's files (never
+// standard output) and says of each that failed how far it goes.
+void finishRunReport();
 
 // 64-bit FNV-1a over every field of every agent slot, in slot order, each as
 // a little-endian 32-bit word (floats by their bit patterns).

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "record/checked_output.h"
+
 namespace {
 
 void put16(std::vector<uint8_t> &out, uint32_t v) {
@@ -41,10 +43,10 @@ std::vector<uint8_t> bmpHeaders(int width, int height, int bitsPerPixel, uint32_
 } // namespace
 
 bool writeFile(const std::string &path, const std::vector<uint8_t> &bytes) {
-    FILE *file = fopen(path.c_str(), "wb");
-    if (file == nullptr) return false;
-    bool ok = fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return fclose(file) == 0 && ok;
+    CheckedOutput out;
+    if (!openChecked(&out, path.c_str(), "wb")) return false;
+    writeChecked(&out, bytes.data(), bytes.size());
+    return closeChecked(&out);
 }
 
 

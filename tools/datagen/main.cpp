@@ -7,6 +7,7 @@
 #include <string>
 
 #include "datagen.h"
+#include "record/checked_output.h"
 
 int main(int argc, char **argv) {
     const char *usage = "usage: watchpost-datagen DATA_DIR\n"
@@ -19,6 +20,7 @@ int main(int argc, char **argv) {
         fputs(usage, stderr);
         return 2;
     }
+    checkedOutputProgram = "watchpost-datagen";
     std::string dir = argv[1];
     // The folder (and its parents) is made when missing.
     for (size_t at = 1; at <= dir.size(); at++) {
@@ -44,7 +46,8 @@ int main(int argc, char **argv) {
     };
     for (const Part &part : parts) {
         if (!part.write(dir)) {
-            fprintf(stderr, "watchpost-datagen: could not write %s into %s\n", part.what, dir.c_str());
+            // The failed file has been named; what is there is left as it is.
+            fprintf(stderr, "watchpost-datagen: the data in %s is incomplete: %s not written\n", dir.c_str(), part.what);
             return 1;
         }
     }

@@ -15,6 +15,7 @@
 #include "shell/entry.h"
 #include "shell/exit_menu.h"
 #include "shell/journal.h"
+#include "record/checked_output.h"
 #include "shell/run_report.h"
 
 namespace {
@@ -52,6 +53,18 @@ FILE *createOrFail(const char *path) {
     return file;
 }
 
+// A runner's output is all it is for: the first failed write ends the run
+// (the exit handler then says how far each file goes).
+bool leaving = false;
+void stopOnWriteFailure(const CheckedOutput &) {
+    if (!leaving) {
+        leaving = true;
+        // The journal being replayed is not at fault.
+        abandonReplay();
+        exit(1);
+    }
+}
+
 std::chrono::steady_clock::time_point wallStart;
 FILE *linesFile = nullptr;
 FILE *crcsFile = nullptr;
@@ -61,8 +74,16 @@ bool crowded = false;
 // Runs after the game's own exit handler; the figures matter only for a run
 // that ended well (a failed replay has said its one line).
 void printSummary(int status, void *) {
-    if (crcsFile != nullptr) fclose(crcsFile);
-    if (linesFile != nullptr && linesFile != stdout) fclose(linesFile);
+    leaving = true;
+    // Only when the game's own exit handler never ran (a failure before the
+    // game started); each does nothing the second time.
+    finishRunReport();
+    finishJournal();
+    if (status == 0 && checkedOutputFailures > 0) {
+        // A file failed only as it was closed, in the exit handler.
+        fflush(stdout);
+        _exit(1);
+    }
     if (status != 0) return;
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     RunFigures f = runFigures();
@@ -77,7 +98,12 @@ void printSummary(int status, void *) {
                static_cast<unsigned long long>(s.ticksChecked), static_cast<unsigned long long>(s.screensChecked),
                s.peakThreats, s.peakAgents);
     }
-    fflush(stdout);
+    // The summary is the run's result: it too must reach its reader.
+    errno = 0;
+    if (fflush(stdout) != 0 || ferror(stdout)) {
+        fprintf(stderr, "watchpost-replay: cannot write the summary to standard output: %s\n", strerror(errno != 0 ? errno : EIO));
+        _exit(1);
+    }
 }
 
 } // namespace
@@ -144,7 +170,7 @@ int main(int argc, char **argv) {
     linesPath = absolutePath(linesPath);
     crcsPath = absolutePath(crcsPath);
     // Like the game: an installed runner reads the installed data.
-    if (dataDir == nullptr && gameDataDir[0] != '\0') dataDir = gameDataDir;
+    if (dataDir == nullptr) dataDir = dataFolderToEnter();
     if (dataDir != nullptr && chdir(dataDir) != 0) {
         fprintf(stderr, "watchpost-replay: cannot enter %s: %s\n", dataDir, strerror(errno));
         return 1;
@@ -153,6 +179,10 @@ int main(int argc, char **argv) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     menuProgramPath = nullptr;
+
+    checkedOutputProgram = "watchpost-replay";
+    checkedOutputFailed = stopOnWriteFailure;
+    on_exit(printSummary, nullptr);
 
     char error[512];
     if (random) {
@@ -168,10 +198,9 @@ int main(int argc, char **argv) {
     }
     linesFile = linesPath != nullptr ? createOrFail(linesPath) : stdout;
     crcsFile = crcsPath != nullptr ? createOrFail(crcsPath) : nullptr;
-    startRunReport(linesFile, crcsFile, true);
+    startRunReport(linesFile, linesPath != nullptr ? linesPath : "standard output", crcsFile, crcsPath, true);
     if (soak) startSoakChecks(crowded);
 
-    on_exit(printSummary, nullptr);
     wallStart = std::chrono::steady_clock::now();
     return runGame();
 }

@@ -1,0 +1,41 @@
+// Checks a running `scripts/web.sh --serve`: the page and the game's WebAssembly answer with their types,
+// and paths that climb out of the site are refused.
+//   node web/serve_check.mjs PORT
+import { request } from 'node:http';
+
+const port = Number(process.argv[2]);
+
+// A raw GET: the path goes out exactly as written, dots and escapes included.
+function get(path) {
+  return new Promise((resolve, reject) => {
+    const req = request({ host: '127.0.0.1', port, path, method: 'GET' }, (response) => {
+      const chunks = [];
+      response.on('data', (chunk) => chunks.push(chunk));
+      response.on('end', () =>
+        resolve({ status: response.statusCode, type: response.headers['content-type'] || '', body: Buffer.concat(chunks) }));
+    });
+    req.on('error', reject);
+    req.end();
+  });
+}
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures++;
+}
+
+const page = await get('/');
+check(page.status === 200 && page.type.startsWith('text/html') && page.body.includes('watchpost.js'),
+  `/ is the page (${page.status}, ${page.type})`);
+const wasm = await get('/watchpost.wasm');
+check(wasm.status === 200 && wasm.type === 'application/wasm' && wasm.body.subarray(0, 4).equals(Buffer.from([0, 0x61, 0x73, 0x6d])),
+  `/watchpost.wasm is WebAssembly served as application/wasm (${wasm.status}, ${wasm.type})`);
+// Outside the site: the build folder beside it and the machine's own files.
+for (const path of ['/../host/CMakeCache.txt', '/%2e%2e/host/CMakeCache.txt', '/..%2fhost%2fCMakeCache.txt',
+  '/../../../../../../etc/passwd', '/%2e%2e/%2e%2e/%2e%2e/%2e%2e/%2e%2e/etc/passwd', '/..%2f..%2f..%2f..%2f..%2fetc%2fpasswd']) {
+  const r = await get(path);
+  const leaked = r.body.includes('root:') || r.body.includes('CMAKE_');
+  check(r.status !== 200 && !leaked, `${path} is refused (${r.status})`);
+}
+process.exit(failures === 0 ? 0 : 1);
