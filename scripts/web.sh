@@ -12,6 +12,7 @@
 # desktop build's byte for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.bash
 start=$SECONDS
 
 serve=0
@@ -115,7 +116,7 @@ exec 9>&-
 echo "SDL2 $sdl2_version for the web: $sdl2 ($((SECONDS - start)) s so far)"
 
 # The data, made by the native generator as every other build makes it.
-cmake -S . -B "$out/host" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+cmake --preset data -B "$out/host" >/dev/null
 cmake --build "$out/host" --target gamedata -j "$jobs" >/dev/null
 rm -rf "$out/data"
 mkdir -p "$out/data/data"
