@@ -89,15 +89,19 @@ mkdir -p "$sdl2_cache"
 exec 9>"$sdl2_cache/.lock"
 flock 9
 if ! sdl2_whole "$sdl2"; then
-  # A folder made before the stamp existed is kept when its library reads as
-  # a whole archive and its headers are there; then it gets its stamp.
-  if [ -d "$sdl2" ] && [ ! -f "$sdl2/STAMP" ] && [ -f "$sdl2/include/SDL2/SDL.h" ] &&
+  # A folder made by hand before the stamp existed (its maker leaves READY
+  # beside it when done) is kept when its library reads as a whole archive
+  # and its headers are there; then it gets its stamp.
+  if [ -f "$sdl2_cache/READY" ] && [ -d "$sdl2" ] && [ ! -f "$sdl2/STAMP" ] && [ -f "$sdl2/include/SDL2/SDL.h" ] &&
      emar t "$sdl2/lib/libSDL2.a" >/dev/null 2>&1; then
     echo "SDL2 $sdl2_version for the web: stamping the cache made before ($sdl2)"
     sdl2_stamp "$sdl2"
   else
     echo "Building SDL2 $sdl2_version for the web into $sdl2 (once per machine; some minutes)"
+    # Left by a build that was cut short; nobody else builds while we hold the lock.
+    rm -rf "$sdl2_cache"/.partial.*
     partial=$(mktemp -d "$sdl2_cache/.partial.XXXXXX")
+    trap 'rm -rf "$partial"' EXIT
     rm -rf "$out/sdl2-src" "$out/sdl2-build"
     mkdir -p "$out/sdl2-src"
     (cd "$out/sdl2-src" && apt-get source -q "libsdl2=$sdl2_version" >/dev/null)
@@ -109,6 +113,7 @@ if ! sdl2_whole "$sdl2"; then
     sdl2_stamp "$partial"
     rm -rf "$sdl2" "$out/sdl2-src" "$out/sdl2-build"
     mv -T "$partial" "$sdl2"
+    trap - EXIT
     sdl2_whole "$sdl2" || { echo "SDL2 for the web: the cache at $sdl2 does not check out" >&2; exit 1; }
   fi
 fi
@@ -124,7 +129,7 @@ cp "$out/host/data/"*.bmp "$out/host/data/"*.wav "$out/data/data/"
 rm -f "$out/data/data/icon.bmp" # a window icon; the page has its own
 
 # The game for browsers and the headless runner for node.
-emcmake cmake -S web -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_SDL2="$PWD/$sdl2" \
+emcmake cmake -S web -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_SDL2="$sdl2" \
   -DWATCHPOST_WEB_DATA="$PWD/$out/data" >/dev/null
 cmake --build "$out/wasm" -j "$jobs"
 
