@@ -43,10 +43,10 @@ bool complain(char *problem, int size, const char *format, const char *what) {
 
 enum GameOption { Fullscreen, Scale, Desktop, Pad, Pace, PadButtons, Record, Replay, Lines, FrameCrcs };
 const ProgramOption gameOptions[] = {
-    {"--fullscreen", nullptr, nullptr}, {"--scale", "N", nullptr},       {"--desktop", nullptr, nullptr},
-    {"--pad", nullptr, nullptr},        {"--pace", nullptr, nullptr},    {"--pad-buttons", nullptr, nullptr},
-    {"--record", "FILE", nullptr},      {"--replay", "FILE", nullptr},   {"--lines", "FILE", nullptr},
-    {"--frame-crcs", "FILE", nullptr},
+    {"--fullscreen", nullptr}, {"--scale", "N"},       {"--desktop", nullptr},
+    {"--pad", nullptr},        {"--pace", nullptr},    {"--pad-buttons", nullptr},
+    {"--record", "FILE"},      {"--replay", "FILE"},   {"--lines", "FILE"},
+    {"--frame-crcs", "FILE"},
 };
 
 } // namespace
@@ -56,7 +56,8 @@ const ProgramUsage gameUsage = {"watchpost", commandLineHelp};
 bool parseCommandLine(int argc, char **argv, CommandLine *line, char *problem, int problemSize) {
     *line = CommandLine{};
     ArgReader reader = argReader(argc, argv);
-    for (Arg arg = nextArg(&reader, gameOptions, 10); arg.kind != ArgDone; arg = nextArg(&reader, gameOptions, 10)) {
+    const int count = static_cast<int>(sizeof gameOptions / sizeof gameOptions[0]);
+    for (Arg arg = nextArg(&reader, gameOptions, count); arg.kind != ArgDone; arg = nextArg(&reader, gameOptions, count)) {
         switch (arg.kind) {
         case ArgHelp: line->help = true; continue;
         case ArgVersion: line->version = true; continue;

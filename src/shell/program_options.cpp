@@ -42,9 +42,7 @@ Arg nextArg(ArgReader *reader, const ProgramOption *options, int count) {
     }
     for (int i = 0; i < count; i++) {
         const ProgramOption &o = options[i];
-        bool named = (strlen(o.name) == nameLength && strncmp(o.name, text, nameLength) == 0) ||
-                     (o.alias != nullptr && strlen(o.alias) == nameLength && strncmp(o.alias, text, nameLength) == 0);
-        if (!named) continue;
+        if (strlen(o.name) != nameLength || strncmp(o.name, text, nameLength) != 0) continue;
         if (o.value == nullptr) {
             if (equals != nullptr) return badArg("%s takes no value", o.name);
             return Arg{ArgOption, i, nullptr, {}};

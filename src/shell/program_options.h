@@ -4,11 +4,10 @@
 #include <cstdio>
 
 // One option a program takes: "--scale" with a value named "N", or a switch
-// (value null). `alias` is a second spelling ("-h"), or null.
+// (value null).
 struct ProgramOption {
     const char *name;
     const char *value;
-    const char *alias;
 };
 
 // What a program says about itself. `help` is the whole --help text; its

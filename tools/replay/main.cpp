@@ -41,10 +41,10 @@ uint64_t numberOption(const char *option, const char *text, uint64_t min, uint64
 
 enum ReplayOption { NoShots, Soak, SoakCrowded, RandomPlayer, Minutes, FrameMs, Save, Lines, FrameCrcs, Data };
 const ProgramOption replayOptions[] = {
-    {"--no-shots", nullptr, nullptr},    {"--soak", nullptr, nullptr},    {"--soak-crowded", nullptr, nullptr},
-    {"--random-player", "SEED", nullptr}, {"--minutes", "N", nullptr},     {"--frame-ms", "MS", nullptr},
-    {"--save", "FILE", nullptr},          {"--lines", "FILE", nullptr},    {"--frame-crcs", "FILE", nullptr},
-    {"--data", "DIR", nullptr},
+    {"--no-shots", nullptr},    {"--soak", nullptr},    {"--soak-crowded", nullptr},
+    {"--random-player", "SEED"}, {"--minutes", "N"},     {"--frame-ms", "MS"},
+    {"--save", "FILE"},          {"--lines", "FILE"},    {"--frame-crcs", "FILE"},
+    {"--data", "DIR"},
 };
 
 FILE *createOrFail(const char *path) {
