@@ -4,12 +4,12 @@
 # requests and volume changes. Any ThreadSanitizer report fails it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.bash
 
 bash scripts/install-deps.sh
 build=build-tsan
 mkdir -p "$build"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWATCHPOST_TSAN=ON -DWATCHPOST_TESTS=OFF \
-  -DWATCHPOST_BENCH=OFF >/dev/null
+cmake --preset tsan >/dev/null
 cmake --build "$build" -j 2 --target audio_thread_test >"$build/build.log" 2>&1 || {
   tail -n 40 "$build/build.log" >&2
   exit 1

@@ -4,14 +4,15 @@
 # game minute the mean cost of drawing a frame and of one tick (Release build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.bash
 
 bash scripts/install-deps.sh
 if ! command -v gnuplot >/dev/null; then
   sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
   "${sudo[@]}" apt-get install -y -q --no-install-recommends gnuplot-nox
 fi
-build=build-perf
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+build=build
+cmake --preset release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target watchpost-costcurve gamedata
 (cd "$build" && ./watchpost-costcurve "$PWD/../docs/cost-curve.csv" "${1:-60}")
 

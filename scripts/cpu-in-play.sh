@@ -8,10 +8,11 @@
 # frame cap alone, with sdl12-compat's presents out of step with the display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.bash
 span=${1:-20}
 
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+cmake --preset release >/dev/null
 cmake --build build -j 2 >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/watchpost-cpu.XXXXXX")

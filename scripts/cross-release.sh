@@ -11,6 +11,7 @@
 # measured in the same run: absolute times under emulation mean nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.bash
 
 arch="${1:?usage: cross-release.sh armel|arm64 [--bench]}"
 case "$arch" in
@@ -23,8 +24,7 @@ jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 bash scripts/install-deps.sh "$compiler" qemu-user
 build="build-$arch-release"
 bash scripts/cross-sysroot.sh "$arch" "$build"
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/$arch.cmake" -DWATCHPOST_SYSROOT="$PWD/$build/sysroot" \
-  -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_TESTS=OFF -DWATCHPOST_INSTALL_LAYOUT=portable >/dev/null
+cmake --preset "$arch-release" >/dev/null
 cmake --build "$build" -j "$jobs"
 (cd "$build" && cpack -G TGZ >/dev/null && ls "$PWD"/watchpost-*-"$arch".tar.gz)
 

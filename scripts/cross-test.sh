@@ -16,6 +16,7 @@
 # the data alone is made in build-host-data/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.bash
 start=$SECONDS
 
 arch="${1:?usage: cross-test.sh armel|arm64 [ctest args]}"
@@ -33,15 +34,13 @@ bash scripts/cross-sysroot.sh "$arch" "$build"
 
 reference="${WATCHPOST_REFERENCE_DATA:-}"
 if [ -z "$reference" ]; then
-  cmake -S . -B build-host-data -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+  cmake --preset data >/dev/null
   cmake --build build-host-data --target gamedata -j "$jobs"
   reference=build-host-data/data
 fi
 reference="$(cd "$reference" && pwd)"
 
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/$arch.cmake" -DWATCHPOST_SYSROOT="$PWD/$build/sysroot" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWATCHPOST_REFERENCE_DATA="$reference" \
-  -DWATCHPOST_MENU_PATH="$PWD/$build/menu-stub/gp2xmenu" -DWATCHPOST_MENU_DIR="$PWD/$build/menu-stub" >/dev/null
+cmake --preset "$arch" -DWATCHPOST_REFERENCE_DATA="$reference" >/dev/null
 cmake --build "$build" -j "$jobs"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 status=0

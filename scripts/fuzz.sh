@@ -8,6 +8,7 @@
 # Usage: scripts/fuzz.sh [SECONDS [TARGET...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.bash
 
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
@@ -61,8 +62,7 @@ generated_seeds() {
 
 bash scripts/install-deps.sh
 build=build-fuzz
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWATCHPOST_FUZZ=ON \
-  -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+cmake --preset fuzz >/dev/null
 mkdir -p "$build/logs"
 cmake --build "$build" -j 2 --target gamedata "${targets[@]}" >"$build/logs/build.log" 2>&1 || {
   tail -n 40 "$build/logs/build.log" >&2

@@ -16,6 +16,9 @@ else
              libx11-dev file clang-14 libclang-rt-14-dev "$@") # clang: the fuzz targets (scripts/fuzz.sh)
 fi
 
+# Every build goes through ccache when it is there (scripts/ccache.bash).
+packages+=(ccache)
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

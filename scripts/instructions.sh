@@ -7,6 +7,7 @@
 #   bash scripts/instructions.sh [JOURNAL]   (default: tests/journals/shots.wpj)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.bash
 journal=$(realpath "${1:-tests/journals/shots.wpj}")
 
 bash scripts/install-deps.sh
@@ -15,7 +16,7 @@ command -v valgrind >/dev/null || {
   "${sudo[@]}" apt-get install -y -q --no-install-recommends valgrind
 }
 build=build-callgrind
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS=-g -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+cmake --preset profile >/dev/null
 cmake --build "$build" -j "$(nproc)" --target watchpost-replay
 
 out=$(mktemp -d)

@@ -7,6 +7,7 @@
 #   all: every one of them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.bash
 arch=${1:-amd64}
 out=$PWD/build-packages
 mkdir -p "$out"
@@ -19,10 +20,9 @@ for tool in dpkg-shlibdeps; do
   }
 done
 
-package() { # build dir, CPack generator, cmake settings...
-  local build=$1 generator=$2
-  shift 2
-  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF "$@" >/dev/null
+package() { # preset (CMakePresets.json), CPack generator
+  local build=build-$1 generator=$2
+  cmake --preset "$1" >/dev/null
   cmake --build "$build" -j "$(nproc)"
   (cd "$build" && cpack -G "$generator" -B "$out" >/dev/null)
   rm -rf "$out/_CPack_Packages"
@@ -38,9 +38,8 @@ case "$arch" in
     cp build-"$arch"-release/watchpost-*-"$arch".tar.gz "$out"/
     ;;
   amd64)
-    package build-package-deb DEB -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
-      -DWATCHPOST_DATA_DIR=/usr/share/watchpost
-    package build-package-tgz TGZ -DWATCHPOST_INSTALL_LAYOUT=portable -DWATCHPOST_DATA_DIR=
+    package package-deb DEB
+    package package-tgz TGZ
     ;;
   *)
     echo "usage: bash scripts/package.sh [amd64|armel|arm64|all]" >&2

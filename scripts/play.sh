@@ -2,6 +2,7 @@
 # Installs what is missing, builds the game and its data, and plays it in a window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.bash
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display found (DISPLAY is not set): run this from a desktop session to play." >&2
@@ -28,7 +29,7 @@ if ! display_reachable; then
 fi
 
 bash scripts/install-deps.sh game
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+cmake --preset release >/dev/null
 cmake --build build -j "$(nproc)"
 
 cd build

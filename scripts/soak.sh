@@ -7,6 +7,7 @@
 # Usage: scripts/soak.sh [MINUTES]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.bash
 minutes=${1:-120}
 case $minutes in
   '' | *[!0-9]*) echo "usage: scripts/soak.sh [MINUTES]" >&2; exit 2 ;;
@@ -14,7 +15,7 @@ esac
 
 bash scripts/install-deps.sh
 build=build-test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DWATCHPOST_SANITIZE=ON >/dev/null
+cmake --preset asan >/dev/null
 cmake --build "$build" -j 2 --target watchpost-replay gamedata >/dev/null
 start=$SECONDS
 bash tests/soak/soak.sh "$build/watchpost-replay" "$build" "$minutes" "$build/figures/soak-long.txt"

@@ -2,16 +2,51 @@
 # Installs what is missing, builds everything with the sanitizers and runs every test;
 # without arguments also the audio thread test (ThreadSanitizer), a short fuzzing run,
 # the armel leg under qemu-user and the web leg (WebAssembly under node and in headless
-# Chromium), then prints the figures the suites left behind.
+# Chromium), then prints the figures the suites left behind and the time of each leg.
 #
 # With CTest arguments (say -R e2e) only the host's own tests run, filtered.
+# --quick: only the host's unit tests (CTest label "unit"), in the same build.
+#
+# The whole run, and CI through it, also runs the tests that change the machine
+# (the package test installs and removes the .deb): WATCHPOST_SYSTEM_TESTS=ON.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
+source scripts/ccache.bash
+
+if [ "${1:-}" = "--quick" ]; then
+  shift
+  [ $# -eq 0 ] || { echo "usage: bash scripts/test.sh [--quick | CTEST_ARGUMENTS...]" >&2; exit 2; }
+  bash scripts/install-deps.sh
+  cmake --preset asan -DWATCHPOST_SYSTEM_TESTS=OFF >/dev/null
+  suites=(shell sim view play)
+  cmake --build build-test -j 2 "${suites[@]/#/--target=test_}"
+  # Each suite's tests in one process (CTest would start one per test, which
+  # costs more than most of them; `ctest --preset quick` does that), two
+  # processes at a time: the longest suite alone, the others one after another.
+  export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+  suite() {
+    if (cd build-test && "./test_$1" --gtest_brief=1 >"quick-$1.log" 2>&1); then
+      echo "$1: $(grep -o '[0-9]* tests\?' build-test/"quick-$1.log" | tail -n 1) passed"
+    else
+      cat "build-test/quick-$1.log"
+      echo "$1: FAILED (build-test/quick-$1.log)"
+      return 1
+    fi
+  }
+  status=0
+  suite shell & first=$!
+  rest=0
+  for s in "${suites[@]:1}"; do suite "$s" || rest=1; done
+  wait "$first" || status=1
+  [ $rest -eq 0 ] || status=1
+  echo "time: quick loop $((SECONDS - start)) s"
+  exit $status
+fi
 
 bash scripts/install-deps.sh
 build=build-test
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Debug -DWATCHPOST_SANITIZE=ON >/dev/null
+cmake --preset asan -DWATCHPOST_SYSTEM_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 rm -rf "$build/figures"
@@ -22,8 +57,12 @@ status=0
 if [ $# -eq 0 ]; then
   host=$((SECONDS - start))
   rm -f build-tsan/figures.txt build-fuzz/figures.txt
+  leg_start=$SECONDS
   bash scripts/audio-thread-test.sh || status=1
+  tsan=$((SECONDS - leg_start))
+  leg_start=$SECONDS
   bash scripts/fuzz.sh 60 || status=1
+  fuzz=$((SECONDS - leg_start))
   # The same unit tests built for the handheld's kind of CPU (ARMv4T,
   # soft-float) and run under emulation, without sanitizers; the data must be
   # this build's, and the committed journals must replay to the same lines.
@@ -49,6 +88,6 @@ done
 if [ $# -eq 0 ]; then
   if [ -f build-tsan/figures.txt ]; then cat build-tsan/figures.txt; fi
   if [ -f build-fuzz/figures.txt ]; then sed 's/^/fuzz: /' build-fuzz/figures.txt; fi
-  echo "time: host build and tests ${host} s, armel leg ${arm} s, web leg ${web} s, whole run $((SECONDS - start)) s"
+  echo "time: host build and tests ${host} s, audio thread test ${tsan} s, fuzzing ${fuzz} s, armel leg ${arm} s, web leg ${web} s, whole run $((SECONDS - start)) s"
 fi
 exit "$status"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "record/checked_output.h"
+#include "shell/program_options.h"
 #include "sim/nav_graph.h"
 
 namespace {
@@ -99,17 +100,19 @@ void label(Sheet &sheet, const Picture &font, int x, int y, const std::string &t
 } // namespace
 
 int main(int argc, char **argv) {
-    const char *usage = "usage: watchpost-contactsheet DATA_DIR OUT.bmp\n"
-                        "Draws every sprite frame, the city, the title and the AI map of DATA_DIR onto one sheet.\n";
-    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
-        fputs(usage, stdout);
-        return 0;
+    const ProgramUsage usage = {"watchpost-contactsheet", "usage: watchpost-contactsheet DATA_DIR OUT.bmp\n"
+                                "Draws every sprite frame, the city, the title and the AI map of DATA_DIR onto one sheet.\n"};
+    const char *paths[2] = {nullptr, nullptr};
+    int given = 0;
+    ArgReader reader = argReader(argc, argv);
+    for (Arg arg = nextArg(&reader, nullptr, 0); arg.kind != ArgDone; arg = nextArg(&reader, nullptr, 0)) {
+        answerCommonArg(usage, arg);
+        if (given == 2) refuseCommandLine(usage, "too many arguments");
+        paths[given++] = arg.value;
     }
-    if (argc != 3 || argv[1][0] == '-' || argv[2][0] == '-') {
-        fputs(usage, stderr);
-        return 2;
-    }
-    std::string dir = argv[1];
+    if (given < 2) refuseCommandLine(usage, "a data folder and a picture to write are both needed");
+    const char *outPath = paths[1];
+    std::string dir = paths[0];
     Picture sprites, city, logo, aimap, font;
     if (!load(dir + "/charseq.bmp", sprites) || !load(dir + "/citee2.bmp", city) || !load(dir + "/logoscreen.bmp", logo) ||
         !load(dir + "/aimap.bmp", aimap) || !load(dir + "/font4x6.bmp", font))
@@ -170,10 +173,10 @@ int main(int argc, char **argv) {
         return 1;
     }
     CheckedOutput sheetFile;
-    if (!openChecked(&sheetFile, argv[2], "wb")) return 1;
+    if (!openChecked(&sheetFile, outPath, "wb")) return 1;
     writeChecked(&sheetFile, encoded.data(), static_cast<size_t>(size));
     if (!closeChecked(&sheetFile)) {
-        fprintf(stderr, "watchpost-contactsheet: %s is incomplete\n", argv[2]);
+        fprintf(stderr, "watchpost-contactsheet: %s is incomplete\n", outPath);
         return 1;
     }
     return 0;

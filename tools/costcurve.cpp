@@ -11,6 +11,7 @@
 // agents in use at the minute's end.
 #include <SDL.h>
 
+#include <cstdint>
 #include <ctime>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include "shell/assets.h"
 #include "shell/game_over.h"
 #include "shell/game_state.h"
+#include "shell/program_options.h"
 #include "sim/steering.h"
 #include "view/agent_draw.h"
 #include "view/city_view.h"
@@ -58,19 +60,32 @@ double cpuMicroseconds() {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (argc < 2 || argc > 4 || strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0) {
-        fprintf(stderr, "usage: watchpost-costcurve OUT.csv [MINUTES (60)] [SEED (1)]\n(run in the folder that holds data/)\n");
-        return argc == 2 ? 0 : 2;
+    const ProgramUsage usage = {"watchpost-costcurve",
+                                "usage: watchpost-costcurve OUT.csv [MINUTES (60)] [SEED (1)]\n"
+                                "Plays one long game with no shots and writes, per game minute, the cost of a frame's\n"
+                                "drawing and of a tick and the agents in use to OUT.csv. Run it in the folder that holds data/.\n"};
+    const char *operands[3] = {nullptr, nullptr, nullptr};
+    int given = 0;
+    ArgReader reader = argReader(argc, argv);
+    for (Arg arg = nextArg(&reader, nullptr, 0); arg.kind != ArgDone; arg = nextArg(&reader, nullptr, 0)) {
+        answerCommonArg(usage, arg);
+        if (given == 3) refuseCommandLine(usage, "too many arguments");
+        operands[given++] = arg.value;
     }
-    const int minutes = argc > 2 ? atoi(argv[2]) : 60;
-    const unsigned seed = argc > 3 ? static_cast<unsigned>(strtoul(argv[3], nullptr, 10)) : 1u;
-    if (minutes < 1 || minutes > 100000) {
-        fprintf(stderr, "watchpost-costcurve: MINUTES must be from 1 to 100000\n");
-        return 2;
+    if (given == 0) refuseCommandLine(usage, "no output file given");
+    char problem[240];
+    unsigned long long minutesValue = 60;
+    unsigned long long seedValue = 1;
+    if ((operands[1] != nullptr && !wholeNumberArg("MINUTES", operands[1], 1, 100000, &minutesValue, problem, sizeof problem)) ||
+        (operands[2] != nullptr && !wholeNumberArg("SEED", operands[2], 0, UINT32_MAX, &seedValue, problem, sizeof problem))) {
+        refuseCommandLine(usage, problem);
     }
+    const int minutes = static_cast<int>(minutesValue);
+    const unsigned seed = static_cast<unsigned>(seedValue);
+    const char *outPath = operands[0];
     checkedOutputProgram = "watchpost-costcurve";
     CheckedOutput out;
-    if (!openChecked(&out, argv[1], "w")) return 1;
+    if (!openChecked(&out, outPath, "w")) return 1;
 
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -143,7 +158,7 @@ int main(int argc, char **argv) {
                     drawUs / static_cast<double>(frames), tickUs / static_cast<double>(ticks > 0 ? ticks : 1), catches);
             // A curve that cannot be kept is not worth the hour it takes.
             if (!flushChecked(&out)) {
-                fprintf(stderr, "watchpost-costcurve: %s is incomplete: it holds the first %d minutes\n", argv[1], minute - 1);
+                fprintf(stderr, "watchpost-costcurve: %s is incomplete: it holds the first %d minutes\n", outPath, minute - 1);
                 return 1;
             }
             fprintf(stderr, "minute %d: %d agents in use\n", minute, inUse);
@@ -154,7 +169,7 @@ int main(int argc, char **argv) {
         }
     }
     if (!closeChecked(&out)) {
-        fprintf(stderr, "watchpost-costcurve: %s is incomplete\n", argv[1]);
+        fprintf(stderr, "watchpost-costcurve: %s is incomplete\n", outPath);
         return 1;
     }
     return 0;

@@ -9,14 +9,27 @@
 
 #include "shell/bmp_header.h"
 #include "shell/data_file.h"
+#include "shell/program_options.h"
 #include "sim/nav_graph.h"
 
+namespace {
+
+const ProgramUsage usage = {"watchpost-mapcheck",
+                            "usage: watchpost-mapcheck AIMAP.bmp\n"
+                            "Checks an AI map as the game does at loading; prints every problem with its coordinates\n"
+                            "and the map's point counts against the limits. Status 0 only for a good map.\n"};
+
+} // namespace
+
 int main(int argc, char **argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s AIMAP.bmp\n", argv[0]);
-        return 2;
+    const char *path = nullptr;
+    ArgReader reader = argReader(argc, argv);
+    for (Arg arg = nextArg(&reader, nullptr, 0); arg.kind != ArgDone; arg = nextArg(&reader, nullptr, 0)) {
+        answerCommonArg(usage, arg);
+        if (path != nullptr) refuseCommandLine(usage, "one map at a time");
+        path = arg.value;
     }
-    const char *path = argv[1];
+    if (path == nullptr) refuseCommandLine(usage, "no map given");
     // Read as the game reads it: a plain file of bounded size whose headers
     // hold what the file holds.
     LoadProblem problem;

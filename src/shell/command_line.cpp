@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "shell/program_options.h"
+
 const char *const commandLineHelp =
     "usage: watchpost [--fullscreen] [--scale N] [--desktop] [--pad] [--pace] [--record FILE | --replay FILE] [--lines FILE] [--frame-crcs FILE]\n"
     "       watchpost --pad-buttons\n"
@@ -39,48 +41,48 @@ bool complain(char *problem, int size, const char *format, const char *what) {
     return false;
 }
 
+enum GameOption { Fullscreen, Scale, Desktop, Pad, Pace, PadButtons, Record, Replay, Lines, FrameCrcs };
+const ProgramOption gameOptions[] = {
+    {"--fullscreen", nullptr}, {"--scale", "N"},       {"--desktop", nullptr},
+    {"--pad", nullptr},        {"--pace", nullptr},    {"--pad-buttons", nullptr},
+    {"--record", "FILE"},      {"--replay", "FILE"},   {"--lines", "FILE"},
+    {"--frame-crcs", "FILE"},
+};
+
 } // namespace
+
+const ProgramUsage gameUsage = {"watchpost", commandLineHelp};
 
 bool parseCommandLine(int argc, char **argv, CommandLine *line, char *problem, int problemSize) {
     *line = CommandLine{};
-    for (int i = 1; i < argc; i++) {
-        const char *option = argv[i];
-        if (strcmp(option, "-h") == 0 || strcmp(option, "--help") == 0) {
-            line->help = true;
-            continue;
+    ArgReader reader = argReader(argc, argv);
+    const int count = static_cast<int>(sizeof gameOptions / sizeof gameOptions[0]);
+    for (Arg arg = nextArg(&reader, gameOptions, count); arg.kind != ArgDone; arg = nextArg(&reader, gameOptions, count)) {
+        switch (arg.kind) {
+        case ArgHelp: line->help = true; continue;
+        case ArgVersion: line->version = true; continue;
+        case ArgBad: return complain(problem, problemSize, "%s", arg.problem);
+        // The game takes no file names of its own, only options.
+        case ArgOperand: return complain(problem, problemSize, "unknown option %s", arg.value);
+        default: break;
         }
-        if (strcmp(option, "--version") == 0) {
-            line->version = true;
-            continue;
+        switch (static_cast<GameOption>(arg.option)) {
+        case Fullscreen: line->fullscreen = true; break;
+        case Desktop: line->pad = line->pace = true; break;
+        case Pad: line->pad = true; break;
+        case Pace: line->pace = true; break;
+        case PadButtons: line->padButtons = true; break;
+        case Record: line->recordPath = arg.value; break;
+        case Replay: line->replayPath = arg.value; break;
+        case Lines: line->linesPath = arg.value; break;
+        case FrameCrcs: line->crcsPath = arg.value; break;
+        case Scale: {
+            unsigned long long n = 0;
+            if (!wholeNumberArg("--scale", arg.value, 1, 8, &n, problem, problemSize)) return false;
+            line->scale = static_cast<int>(n);
+            break;
         }
-        if (strcmp(option, "--fullscreen") == 0) {
-            line->fullscreen = true;
-            continue;
         }
-        bool *flag = nullptr;
-        if (strcmp(option, "--pad") == 0) flag = &line->pad;
-        if (strcmp(option, "--pace") == 0) flag = &line->pace;
-        if (strcmp(option, "--pad-buttons") == 0) flag = &line->padButtons;
-        if (strcmp(option, "--desktop") == 0) line->pad = line->pace = true;
-        if (flag != nullptr) *flag = true;
-        if (flag != nullptr || strcmp(option, "--desktop") == 0) continue;
-        const char **path = nullptr;
-        if (strcmp(option, "--record") == 0) path = &line->recordPath;
-        if (strcmp(option, "--replay") == 0) path = &line->replayPath;
-        if (strcmp(option, "--lines") == 0) path = &line->linesPath;
-        if (strcmp(option, "--frame-crcs") == 0) path = &line->crcsPath;
-        bool scale = strcmp(option, "--scale") == 0;
-        if (path == nullptr && !scale) return complain(problem, problemSize, "unknown option %s", option);
-        if (i + 1 >= argc || argv[i + 1][0] == '\0') return complain(problem, problemSize, "%s needs a value", option);
-        const char *value = argv[++i];
-        if (path != nullptr) {
-            *path = value;
-            continue;
-        }
-        char *end = nullptr;
-        long n = strtol(value, &end, 10);
-        if (*end != '\0' || n < 1 || n > 8) return complain(problem, problemSize, "--scale wants a whole number from 1 to 8, not '%s'", value);
-        line->scale = static_cast<int>(n);
     }
     if (line->recordPath != nullptr && line->replayPath != nullptr) {
         return complain(problem, problemSize, "%s", "--record and --replay cannot be used together");

@@ -18,6 +18,10 @@ struct CommandLine {
 // The usage text --help prints; its first line follows every complaint.
 extern const char *const commandLineHelp;
 
+struct ProgramUsage;
+// The game's name and help, for the refusals the shared reader words.
+extern const ProgramUsage gameUsage;
+
 // Fills `line` from argv. False with one line in `problem` for an unknown
 // option, a missing or bad value, or options that exclude each other.
 bool parseCommandLine(int argc, char **argv, CommandLine *line, char *problem, int problemSize);

@@ -15,6 +15,7 @@
 #include "play/pad_translate.h"
 #include "shell/assets.h"
 #include "shell/command_line.h"
+#include "shell/program_options.h"
 #include "shell/exit_menu.h"
 #include "shell/frame_pace.h"
 #include "shell/game_over.h"
@@ -63,12 +64,6 @@ namespace {
 // The window's flags: 0, a plain software window, unless --fullscreen.
 Uint32 videoFlags = 0;
 
-[[noreturn]] void badCommandLine(const char *problem) {
-    const char *usageEnd = strchr(commandLineHelp, '\n');
-    fprintf(stderr, "watchpost: %s\n%.*s\n", problem, static_cast<int>(usageEnd - commandLineHelp), commandLineHelp);
-    exit(2);
-}
-
 FILE *openReportFile(const char *path) {
     FILE *file = fopen(path, "w");
     if (file == nullptr) {
@@ -83,7 +78,7 @@ FILE *openReportFile(const char *path) {
 int gameMain(int argc, char **argv) {
     CommandLine line;
     char problem[512];
-    if (!parseCommandLine(argc, argv, &line, problem, sizeof problem)) badCommandLine(problem);
+    if (!parseCommandLine(argc, argv, &line, problem, sizeof problem)) refuseCommandLine(gameUsage, problem);
     if (line.help) {
         fputs(commandLineHelp, stdout);
         return 0;

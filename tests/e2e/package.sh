@@ -3,7 +3,8 @@
 # lintian errors, installed with apt-get, started from / in a real X server
 # where it reaches the title and plays, then removed without a trace.
 #
-# It installs a package system-wide, so it runs only as root (as CI does) and
+# It installs a package system-wide, so it runs only when asked for
+# (WATCHPOST_SYSTEM_TESTS=1, as the whole test run and CI ask) and as root, and
 # is skipped otherwise (status 77). It removes the package again at the end,
 # also when a check fails; a watchpost package installed before is replaced.
 set -uo pipefail
@@ -14,6 +15,11 @@ die() {
   echo "package: FAIL: $*" >&2
   exit 1
 }
+# CTest runs it only in a build configured with -DWATCHPOST_SYSTEM_TESTS=ON.
+if [ "${WATCHPOST_SYSTEM_TESTS:-0}" != 1 ]; then
+  say "skipped: it installs a package on this machine; set WATCHPOST_SYSTEM_TESTS=1 (CMake: -DWATCHPOST_SYSTEM_TESTS=ON) to run it"
+  exit 77
+fi
 if [ "$(id -u)" -ne 0 ]; then
   say "skipped: installing the package needs root"
   exit 77

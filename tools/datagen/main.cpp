@@ -8,20 +8,22 @@
 
 #include "datagen.h"
 #include "record/checked_output.h"
+#include "shell/program_options.h"
 
 int main(int argc, char **argv) {
-    const char *usage = "usage: watchpost-datagen DATA_DIR\n"
-                        "Writes the game's data files (pictures, AI map, sounds, icons) into DATA_DIR, creating it.\n";
-    if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
-        fputs(usage, stdout);
-        return 0;
+    const ProgramUsage usage = {"watchpost-datagen",
+                                "usage: watchpost-datagen DATA_DIR\n"
+                                "Writes the game's data files (pictures, AI map, sounds, icons) into DATA_DIR, creating it.\n"};
+    const char *given = nullptr;
+    ArgReader reader = argReader(argc, argv);
+    for (Arg arg = nextArg(&reader, nullptr, 0); arg.kind != ArgDone; arg = nextArg(&reader, nullptr, 0)) {
+        answerCommonArg(usage, arg);
+        if (given != nullptr) refuseCommandLine(usage, "one folder at a time");
+        given = arg.value;
     }
-    if (argc != 2 || argv[1][0] == '-' || argv[1][0] == '\0') {
-        fputs(usage, stderr);
-        return 2;
-    }
+    if (given == nullptr || given[0] == '\0') refuseCommandLine(usage, "no folder given");
     checkedOutputProgram = "watchpost-datagen";
-    std::string dir = argv[1];
+    std::string dir = given;
     // The folder (and its parents) is made when missing.
     for (size_t at = 1; at <= dir.size(); at++) {
         if (at < dir.size() && dir[at] != '/') continue;

@@ -16,33 +16,37 @@
 #include "shell/exit_menu.h"
 #include "shell/journal.h"
 #include "record/checked_output.h"
+#include "shell/program_options.h"
 #include "shell/run_report.h"
 
 namespace {
 
-const char *const usage =
+const ProgramUsage usage = {
+    "watchpost-replay",
     "usage: watchpost-replay [options] JOURNAL\n"
     "       watchpost-replay --random-player SEED --minutes N [--frame-ms MS] [--no-shots] [--save FILE] [--soak|--soak-crowded] [options]\n"
     "options: --lines FILE (per-second lines; default standard output), --frame-crcs FILE,\n"
     "         --data DIR (the folder holding data/; default the current one, or the installed data),\n"
     "         --soak (check the game state at every present; a breach ends the run with status 3),\n"
-    "         --soak-crowded (the same, with every free slot filled with threats as each game starts)";
+    "         --soak-crowded (the same, with every free slot filled with threats as each game starts)\n"
+    "         -h, --help (this help), --version\n"};
 
-[[noreturn]] void badCommandLine(const std::string &problem) {
-    fprintf(stderr, "watchpost-replay: %s\n%s\n", problem.c_str(), usage);
-    exit(2);
-}
+[[noreturn]] void badCommandLine(const std::string &problem) { refuseCommandLine(usage, problem.c_str()); }
 
 uint64_t numberOption(const char *option, const char *text, uint64_t min, uint64_t max) {
-    char *end = nullptr;
-    errno = 0;
-    unsigned long long value = strtoull(text, &end, 10);
-    if (errno != 0 || end == text || *end != '\0' || text[0] == '-' || value < min || value > max) {
-        badCommandLine(std::string(option) + " wants a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
-                       ", not '" + text + "'");
-    }
+    unsigned long long value = 0;
+    char problem[240];
+    if (!wholeNumberArg(option, text, min, max, &value, problem, sizeof problem)) badCommandLine(problem);
     return value;
 }
+
+enum ReplayOption { NoShots, Soak, SoakCrowded, RandomPlayer, Minutes, FrameMs, Save, Lines, FrameCrcs, Data };
+const ProgramOption replayOptions[] = {
+    {"--no-shots", nullptr},    {"--soak", nullptr},    {"--soak-crowded", nullptr},
+    {"--random-player", "SEED"}, {"--minutes", "N"},     {"--frame-ms", "MS"},
+    {"--save", "FILE"},          {"--lines", "FILE"},    {"--frame-crcs", "FILE"},
+    {"--data", "DIR"},
+};
 
 FILE *createOrFail(const char *path) {
     FILE *file = fopen(path, "w");
@@ -117,46 +121,37 @@ int main(int argc, char **argv) {
     bool random = false;
     bool minutesGiven = false;
     RandomPlayerSettings settings;
-    for (int i = 1; i < argc; i++) {
-        std::string option = argv[i];
-        if (option == "-h" || option == "--help") {
-            printf("%s\n", usage);
-            return 0;
-        }
-        if (option == "--no-shots") {
-            settings.shoots = false;
-            continue;
-        }
-        if (option == "--soak" || option == "--soak-crowded") {
-            soak = true;
-            crowded = option == "--soak-crowded";
-            continue;
-        }
-        if (option.rfind("--", 0) != 0) {
+    const int optionCount = static_cast<int>(sizeof replayOptions / sizeof replayOptions[0]);
+    ArgReader reader = argReader(argc, argv);
+    for (Arg arg = nextArg(&reader, replayOptions, optionCount); arg.kind != ArgDone;
+         arg = nextArg(&reader, replayOptions, optionCount)) {
+        answerCommonArg(usage, arg);
+        if (arg.kind == ArgOperand) {
             if (journal != nullptr) badCommandLine("only one journal at a time");
-            journal = argv[i];
+            journal = arg.value;
             continue;
         }
-        if (i + 1 >= argc) badCommandLine(option + " needs a value");
-        const char *value = argv[++i];
-        if (option == "--random-player") {
+        const char *value = arg.value;
+        switch (static_cast<ReplayOption>(arg.option)) {
+        case NoShots: settings.shoots = false; break;
+        case Soak:
+        case SoakCrowded:
+            soak = true;
+            crowded = arg.option == SoakCrowded;
+            break;
+        case RandomPlayer:
             random = true;
             settings.seed = numberOption("--random-player", value, 0, UINT64_MAX);
-        } else if (option == "--minutes") {
+            break;
+        case Minutes:
             minutesGiven = true;
             settings.gameTimeMs = numberOption("--minutes", value, 1, 100000) * 60000;
-        } else if (option == "--frame-ms") {
-            settings.frameMs = static_cast<uint32_t>(numberOption("--frame-ms", value, 1, 1000));
-        } else if (option == "--save") {
-            savePath = value;
-        } else if (option == "--lines") {
-            linesPath = value;
-        } else if (option == "--frame-crcs") {
-            crcsPath = value;
-        } else if (option == "--data") {
-            dataDir = value;
-        } else {
-            badCommandLine("unknown option " + option);
+            break;
+        case FrameMs: settings.frameMs = static_cast<uint32_t>(numberOption("--frame-ms", value, 1, 1000)); break;
+        case Save: savePath = value; break;
+        case Lines: linesPath = value; break;
+        case FrameCrcs: crcsPath = value; break;
+        case Data: dataDir = value; break;
         }
     }
     if (random == (journal != nullptr)) badCommandLine("give either a journal or --random-player");
