@@ -7,7 +7,7 @@
 #                                 (WATCHPOST_WEB_PORT, default 8016) until interrupted
 #
 # Everything comes from Debian 12's own packages: emscripten, SDL2's source package and
-# Chromium for the end-to-end test (web/e2e.js); playwright-core comes from npm into
+# Chromium for the end-to-end test (web/e2e.mjs); playwright-core comes from npm into
 # web/node_modules/. The game's data is made by the native data generator, so it is the
 # desktop build's byte for byte.
 set -euo pipefail
