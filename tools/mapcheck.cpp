@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/bmp_header.h"
-#include "shell/data_file.h"
+#include "loading/bmp_header.h"
+#include "loading/data_file.h"
 #include "sim/nav_graph.h"
 
 int main(int argc, char **argv) {

@@ -96,11 +96,6 @@ void changeZoom(float delta) {
     if (oldZoom > zoom) requestSound(ZoomIn);
 }
 
-void worldToScreen(int &x, int &y) {
-    x = truncSat((static_cast<float>(x) - (game.cameraX + game.viewOffsetX)) / game.zoom);
-    y = truncSat((static_cast<float>(y) - (game.cameraY + game.viewOffsetY)) / game.zoom);
-}
-
 CrosshairPoint crosshairPosition() {
     CrosshairPoint point;
     point.x = ((game.cameraX + game.swayX) + game.viewOffsetX) + 160.0f * game.zoom;

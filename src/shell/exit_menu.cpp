@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "shell/game_state.h"
-#include "shell/journal.h"
+#include "record/journal.h"
 
 // WATCHPOST_MENU_PATH and WATCHPOST_MENU_DIR are build settings with their
 // defaults in CMakeLists.txt, the one place that names the menu program.

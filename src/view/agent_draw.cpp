@@ -7,7 +7,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "play/camera.h"
+#include "view/view_origin.h"
 #include "view/agent_cull.h"
 #include "shell/saturate.h"
 #include "sim/rules.h"

@@ -11,11 +11,11 @@
 
 #include "random_player.h"
 #include "soak_checks.h"
-#include "shell/command_line.h"
+#include "desktop/command_line.h"
 #include "shell/entry.h"
 #include "shell/exit_menu.h"
-#include "shell/journal.h"
-#include "shell/run_report.h"
+#include "record/journal.h"
+#include "record/run_report.h"
 
 namespace {
 

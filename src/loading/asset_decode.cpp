@@ -1,12 +1,12 @@
 // A data file's bytes made into what the game keeps: checked, decoded and converted.
-#include "shell/asset_decode.h"
+#include "loading/asset_decode.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/bmp_header.h"
-#include "shell/wav_header.h"
+#include "loading/bmp_header.h"
+#include "loading/wav_header.h"
 #include "sim/nav_graph.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // random generator is seeded from the clock. A journal holds them in the
 // order the game took them, so playing it back makes the same game, frame
 // for frame. The format is described in docs/JOURNAL.md.
-#include "shell/journal.h"
+#include "record/journal.h"
 
 #include <SDL.h>
 
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/data_hash.h"
+#include "record/data_hash.h"
 #include "shell/game_state.h"
 
 #ifndef WATCHPOST_VERSION

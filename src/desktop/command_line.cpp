@@ -1,5 +1,5 @@
 // The game's command line: desktop and recording options, all optional.
-#include "shell/command_line.h"
+#include "desktop/command_line.h"
 
 #include <cstdio>
 #include <cstdlib>
