@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/process_exit.h"
+
 void setProblem(LoadProblem *problem, const char *format, ...) {
     va_list args;
     va_start(args, format);
@@ -23,5 +25,5 @@ void failLoading(const char *path, const char *format, ...) {
     vsnprintf(problem, sizeof problem, format, args);
     va_end(args);
     fprintf(stderr, "Unable to load %s: %s\n", path, problem);
-    exit(1);
+    exitProcess(1);
 }

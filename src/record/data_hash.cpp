@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/assets.h"
+#include "loading/data_paths.h"
 
 namespace {
 

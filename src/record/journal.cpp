@@ -16,6 +16,7 @@
 
 #include "record/data_hash.h"
 #include "shell/game_state.h"
+#include "shell/process_exit.h"
 
 #ifndef WATCHPOST_VERSION
 #define WATCHPOST_VERSION "unknown"
@@ -212,7 +213,7 @@ const char *kindName(InputKind kind) { return kind == ClockReading ? "a clock re
     fprintf(stderr, "watchpost: journal %s: %s\n", player.path, text);
     fclose(player.file);
     player.file = nullptr;
-    exit(1);
+    exitProcess(1);
 }
 
 int getByte() {
@@ -410,7 +411,7 @@ int replayEvents(SDL_Event *event) {
             if (own.type == SDL_QUIT) {
                 fclose(player.file);
                 player.file = nullptr;
-                exit(0);
+                exitProcess(0);
             }
         }
     }

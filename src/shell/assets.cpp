@@ -4,28 +4,19 @@
 #include <new>
 
 #include "loading/load_failure.h"
+#include "loading/data_paths.h"
 #include "loading/load_file.h"
 #include "shell/game_state.h"
+#include "shell/new_game.h"
 #include "shell/release_wait.h"
 #include "sim/nav_graph.h"
 #include "view/text.h"
 
 namespace {
 
-const char *const logoPath = "data/logoscreen.bmp";
-const char *const cityPath = "data/citee2.bmp";
-const char *const spritePath = "data/charseq.bmp";
-const char *const aiMapPath = "data/aimap.bmp";
-const char *const zoomInPath = "data/camera_in.wav";
-const char *const zoomOutPath = "data/camera_out.wav";
-const char *const shotPath = "data/twang.wav";
-const char *const fontPath = "data/font4x6.bmp";
-
 const int agentSlots = 1024;
 
 } // namespace
-
-const char *const gameDataFiles[8] = {logoPath, fontPath, cityPath, spritePath, aiMapPath, zoomInPath, zoomOutPath, shotPath};
 
 namespace {
 

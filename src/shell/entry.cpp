@@ -18,12 +18,14 @@
 #include "desktop/frame_pace.h"
 #include "shell/game_over.h"
 #include "shell/game_state.h"
+#include "shell/new_game.h"
 #include "record/journal.h"
 #include "shell/mixer.h"
 #include "desktop/pad_buttons.h"
 #include "record/run_report.h"
 #include "desktop/unused_events.h"
 #include "sim/rules.h"
+#include "shell/process_exit.h"
 
 #ifndef WATCHPOST_VERSION
 #define WATCHPOST_VERSION "unknown"
@@ -41,14 +43,14 @@ Uint32 videoFlags = 0;
 [[noreturn]] void badCommandLine(const char *problem) {
     const char *usageEnd = strchr(commandLineHelp, '\n');
     fprintf(stderr, "watchpost: %s\n%.*s\n", problem, static_cast<int>(usageEnd - commandLineHelp), commandLineHelp);
-    exit(2);
+    exitProcess(2);
 }
 
 FILE *openReportFile(const char *path) {
     FILE *file = fopen(path, "w");
     if (file == nullptr) {
         fprintf(stderr, "watchpost: cannot create %s: %s\n", path, strerror(errno));
-        exit(1);
+        exitProcess(1);
     }
     return file;
 }
@@ -80,7 +82,7 @@ int gameMain(int argc, char **argv) {
     PadMapping padMapping;
     if (line.pad && !loadPadMapping(&padMapping, problem, sizeof problem)) {
         fprintf(stderr, "watchpost: %s\n", problem);
-        exit(1);
+        exitProcess(1);
     }
     const char *recordPath = absolutePath(line.recordPath);
     const char *replayPath = absolutePath(line.replayPath);
@@ -91,14 +93,14 @@ int gameMain(int argc, char **argv) {
     // handheld started every program from its own folder.
     if (gameDataDir[0] != '\0' && chdir(gameDataDir) != 0) {
         fprintf(stderr, "watchpost: cannot enter the data folder %s: %s\n", gameDataDir, strerror(errno));
-        exit(1);
+        exitProcess(1);
     }
 
     // Everything is checked before SDL starts, so a bad journal costs nothing.
     char error[512];
     if (replayPath != nullptr && !startReplay(replayPath, true, error, sizeof error)) {
         fprintf(stderr, "watchpost: %s\n", error);
-        exit(1);
+        exitProcess(1);
     }
     // A replayed journal already holds the handheld's codes the controls
     // took. Under the recorder: a journal holds the translated codes.
@@ -107,7 +109,7 @@ int gameMain(int argc, char **argv) {
         JournalOrigin live = {JournalLive, 0, 0};
         if (!startRecording(recordPath, live, error, sizeof error)) {
             fprintf(stderr, "watchpost: %s\n", error);
-            exit(1);
+            exitProcess(1);
         }
     }
     if (linesPath != nullptr || crcsPath != nullptr) {
@@ -121,7 +123,7 @@ int gameMain(int argc, char **argv) {
 int runGame() {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
-        exit(1);
+        exitProcess(1);
     }
     atexit(exitToMenu);
     ignoreUnusedEvents();
@@ -138,7 +140,7 @@ int runGame() {
     game.screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, 16, videoFlags);
     if (game.screen == nullptr) {
         fprintf(stderr, "Unable to set 320x240 video: %s\n", SDL_GetError());
-        exit(1);
+        exitProcess(1);
     }
     SDL_WM_SetCaption("Watchpost", "Watchpost"); // the desktop window's title
     SDL_ShowCursor(SDL_DISABLE); // no mouse pointer over the game
@@ -155,7 +157,7 @@ int runGame() {
     // callback always sees exactly the format asked for.
     if (SDL_OpenAudio(spec, nullptr) < 0) {
         fprintf(stderr, "Unable to init SDL audio: %s\n", SDL_GetError());
-        exit(1);
+        exitProcess(1);
     }
     game.audioSpec = spec;
 

@@ -16,6 +16,7 @@
 #include "shell/exit_menu.h"
 #include "record/journal.h"
 #include "record/run_report.h"
+#include "shell/process_exit.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ const char *const usage =
 
 [[noreturn]] void badCommandLine(const std::string &problem) {
     fprintf(stderr, "watchpost-replay: %s\n%s\n", problem.c_str(), usage);
-    exit(2);
+    exitProcess(2);
 }
 
 uint64_t numberOption(const char *option, const char *text, uint64_t min, uint64_t max) {
@@ -47,7 +48,7 @@ FILE *createOrFail(const char *path) {
     FILE *file = fopen(path, "w");
     if (file == nullptr) {
         fprintf(stderr, "watchpost-replay: cannot create %s: %s\n", path, strerror(errno));
-        exit(1);
+        exitProcess(1);
     }
     return file;
 }
@@ -58,9 +59,14 @@ FILE *crcsFile = nullptr;
 bool soak = false;
 bool crowded = false;
 
+// The status the process ends with; a return from main() is 0.
+int exitStatus = 0;
+void keepExitStatus(int status) { exitStatus = status; }
+
 // Runs after the game's own exit handler; the figures matter only for a run
 // that ended well (a failed replay has said its one line).
-void printSummary(int status, void *) {
+void printSummary() {
+    int status = exitStatus;
     if (crcsFile != nullptr) fclose(crcsFile);
     if (linesFile != nullptr && linesFile != stdout) fclose(linesFile);
     if (status != 0) return;
@@ -171,7 +177,8 @@ int main(int argc, char **argv) {
     startRunReport(linesFile, crcsFile, true);
     if (soak) startSoakChecks(crowded);
 
-    on_exit(printSummary, nullptr);
+    setExitWatcher(keepExitStatus);
+    atexit(printSummary);
     wallStart = std::chrono::steady_clock::now();
     return runGame();
 }

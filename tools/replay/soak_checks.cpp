@@ -13,6 +13,7 @@
 
 #include "shell/game_state.h"
 #include "sim/agents.h"
+#include "shell/process_exit.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ uint32_t crowdedGameStart = 0;
     fprintf(stderr, "soak: after %llu ticks checked, at game time %d ms: %s\n",
             static_cast<unsigned long long>(figures.ticksChecked), static_cast<int>(gameMs), text);
     fflush(nullptr);
-    exit(3);
+    exitProcess(3);
 }
 
 bool finite(float value) { return std::isfinite(value); }
