@@ -25,6 +25,7 @@
 #include "view/agent_draw.h"
 #include "view/city_view.h"
 #include "view/hud.h"
+#include "view/view_origin.h"
 
 namespace {
 
@@ -101,8 +102,8 @@ int main(int argc, char **argv) {
 
         double start = cpuMicroseconds();
         updateCameraView();
-        renderCityView(game.cityMap, game.swayX + (game.viewOffsetX + game.cameraX), game.swayY + (game.viewOffsetY + game.cameraY),
-                       game.zoom);
+        ViewOrigin origin = swayedCityOrigin();
+        renderCityView(game.cityMap, origin.x, origin.y, game.zoom);
         for (int i = 0; i < game.agentCapacity; i++) drawAgent(&game.agents[i]);
         drawHud();
         SDL_UpdateRect(game.screen, 0, 0, 320, 240);

@@ -43,8 +43,8 @@ int main(int argc, char **argv) {
     int waypoints = 0;
     int spawnPoints = 0;
     if (map->format->BitsPerPixel == 8 && SDL_LockSurface(map) == 0) {
-        for (int y = 0; y < map->h && y < 600; y++) {
-            for (int x = 0; x < map->w && x < 800; x++) {
+        for (int y = 0; y < map->h && y < MapHeight; y++) {
+            for (int x = 0; x < map->w && x < MapWidth; x++) {
                 Uint8 value = static_cast<const Uint8 *>(map->pixels)[y * map->pitch + x];
                 waypoints += value == MapWaypoint;
                 spawnPoints += value == MapThreatSpawn || value == MapVipPoint || value == MapPedestrianSpawn;

@@ -8,6 +8,7 @@
 #include "shell/mixer.h"
 #include "shell/saturate.h"
 #include "sim/rules.h"
+#include "view/view_origin.h"
 
 namespace {
 
@@ -98,7 +99,8 @@ void changeZoom(float delta) {
 
 CrosshairPoint crosshairPosition() {
     CrosshairPoint point;
-    point.x = ((game.cameraX + game.swayX) + game.viewOffsetX) + 160.0f * game.zoom;
-    point.y = ((game.cameraY + game.swayY) + game.viewOffsetY) + 120.0f * game.zoom;
+    ViewOrigin origin = swayedAimOrigin();
+    point.x = origin.x + static_cast<float>(ScreenCentreX) * game.zoom;
+    point.y = origin.y + static_cast<float>(ScreenCentreY) * game.zoom;
     return point;
 }
