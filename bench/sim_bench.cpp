@@ -7,6 +7,7 @@
 
 #include "city_map.h"
 #include "shell/game_state.h"
+#include "shell/new_game.h"
 #include "sim/agents.h"
 #include "sim/nav_graph.h"
 #include "sim/steering.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "fuzz_setup.h"
-#include "shell/asset_decode.h"
+#include "loading/asset_decode.h"
 #include "shell/mixer.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {

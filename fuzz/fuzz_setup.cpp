@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/asset_decode.h"
-#include "shell/data_file.h"
+#include "loading/asset_decode.h"
+#include "loading/data_file.h"
 #include "shell/game_state.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "shell/entry.h"
 #include "shell/exit_menu.h"
 #include "shell/game_state.h"
-#include "shell/journal.h"
+#include "record/journal.h"
 #include "sim/nav_graph.h"
 
 namespace {

@@ -24,6 +24,7 @@
 #include "fuzz_setup.h"
 #include "play/frame.h"
 #include "shell/game_state.h"
+#include "shell/new_game.h"
 #include "sim/agents.h"
 #include "sim/nav_graph.h"
 #include "sim/steering.h"

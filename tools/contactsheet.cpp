@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "record/checked_output.h"
-#include "shell/program_options.h"
+#include "desktop/program_options.h"
 #include "sim/nav_graph.h"
 
 namespace {

@@ -23,11 +23,12 @@
 #include "shell/assets.h"
 #include "shell/game_over.h"
 #include "shell/game_state.h"
-#include "shell/program_options.h"
+#include "desktop/program_options.h"
 #include "sim/steering.h"
 #include "view/agent_draw.h"
 #include "view/city_view.h"
 #include "view/hud.h"
+#include "view/view_origin.h"
 
 namespace {
 
@@ -115,8 +116,8 @@ int main(int argc, char **argv) {
 
         double start = cpuMicroseconds();
         updateCameraView();
-        renderCityView(game.cityMap, game.swayX + (game.viewOffsetX + game.cameraX), game.swayY + (game.viewOffsetY + game.cameraY),
-                       game.zoom);
+        ViewOrigin origin = swayedCityOrigin();
+        renderCityView(game.cityMap, origin.x, origin.y, game.zoom);
         for (int i = 0; i < game.agentCapacity; i++) drawAgent(&game.agents[i]);
         drawHud();
         SDL_UpdateRect(game.screen, 0, 0, 320, 240);

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/bmp_header.h"
-#include "shell/data_file.h"
-#include "shell/program_options.h"
+#include "desktop/program_options.h"
+#include "loading/bmp_header.h"
+#include "loading/data_file.h"
 #include "sim/nav_graph.h"
 
 namespace {
@@ -56,8 +56,8 @@ int main(int argc, char **argv) {
     int waypoints = 0;
     int spawnPoints = 0;
     if (map->format->BitsPerPixel == 8 && SDL_LockSurface(map) == 0) {
-        for (int y = 0; y < map->h && y < 600; y++) {
-            for (int x = 0; x < map->w && x < 800; x++) {
+        for (int y = 0; y < map->h && y < MapHeight; y++) {
+            for (int x = 0; x < map->w && x < MapWidth; x++) {
                 Uint8 value = static_cast<const Uint8 *>(map->pixels)[y * map->pitch + x];
                 waypoints += value == MapWaypoint;
                 spawnPoints += value == MapThreatSpawn || value == MapVipPoint || value == MapPedestrianSpawn;

@@ -8,6 +8,7 @@
 #include "shell/mixer.h"
 #include "shell/saturate.h"
 #include "sim/rules.h"
+#include "view/view_origin.h"
 
 namespace {
 
@@ -96,14 +97,10 @@ void changeZoom(float delta) {
     if (oldZoom > zoom) requestSound(ZoomIn);
 }
 
-void worldToScreen(int &x, int &y) {
-    x = truncSat((static_cast<float>(x) - (game.cameraX + game.viewOffsetX)) / game.zoom);
-    y = truncSat((static_cast<float>(y) - (game.cameraY + game.viewOffsetY)) / game.zoom);
-}
-
 CrosshairPoint crosshairPosition() {
     CrosshairPoint point;
-    point.x = ((game.cameraX + game.swayX) + game.viewOffsetX) + 160.0f * game.zoom;
-    point.y = ((game.cameraY + game.swayY) + game.viewOffsetY) + 120.0f * game.zoom;
+    ViewOrigin origin = swayedAimOrigin();
+    point.x = origin.x + static_cast<float>(ScreenCentreX) * game.zoom;
+    point.y = origin.y + static_cast<float>(ScreenCentreY) * game.zoom;
     return point;
 }

@@ -9,5 +9,4 @@ struct CrosshairPoint {
 void updateCameraView();
 void stepCameraPan();
 void changeZoom(float delta);
-void worldToScreen(int &x, int &y);
 CrosshairPoint crosshairPosition();

@@ -12,6 +12,7 @@
 #include "view/agent_draw.h"
 #include "view/city_view.h"
 #include "view/hud.h"
+#include "view/view_origin.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ void runFrame() {
     }
 
     updateCameraView();
-    renderCityView(game.cityMap, game.swayX + (game.viewOffsetX + game.cameraX), game.swayY + (game.viewOffsetY + game.cameraY),
-                   game.zoom);
+    ViewOrigin origin = swayedCityOrigin();
+    renderCityView(game.cityMap, origin.x, origin.y, game.zoom);
 
     // Each slot takes all of this frame's steps, then is drawn, before the
     // next slot moves.

@@ -3,43 +3,43 @@
 
 #include <new>
 
-#include "shell/asset_decode.h"
-#include "shell/data_file.h"
+#include "loading/load_failure.h"
+#include "loading/data_paths.h"
+#include "loading/load_file.h"
 #include "shell/game_state.h"
-#include "shell/load_failure.h"
+#include "shell/new_game.h"
 #include "shell/release_wait.h"
 #include "sim/nav_graph.h"
 #include "view/text.h"
 
 namespace {
 
-const char *const logoPath = "data/logoscreen.bmp";
-const char *const cityPath = "data/citee2.bmp";
-const char *const spritePath = "data/charseq.bmp";
-const char *const aiMapPath = "data/aimap.bmp";
-const char *const zoomInPath = "data/camera_in.wav";
-const char *const zoomOutPath = "data/camera_out.wav";
-const char *const shotPath = "data/twang.wav";
-
 const int agentSlots = 1024;
 
 } // namespace
 
-const char *const gameDataFiles[8] = {logoPath, "data/font4x6.bmp", cityPath, spritePath, aiMapPath, zoomInPath, zoomOutPath, shotPath};
-
 namespace {
 
-// Loads one clip as the mixer plays it, or stops loading.
-void loadClipOrFail(const char *path, SoundClip *clip) {
-    LoadProblem problem;
-    FileBytes file;
-    if (readDataFile(path, &file, &problem) != 0) failLoading(path, "%s", problem.text);
-    int result = decodeClip(file.bytes, file.size, clip, &problem);
-    freeFileBytes(&file);
-    if (result != 0) failLoading(path, "%s", problem.text);
-}
+const SDL_Color inkColours[5] = {
+    {0, 0, 0, 0}, {255, 255, 255, 0}, {0, 255, 0, 0}, {255, 255, 0, 0}, {255, 0, 0, 0},
+};
 
 } // namespace
+
+void loadFontSet() {
+    // Five copies, one per ink colour; loading checks each one's layout.
+    for (int i = 0; i < 5; i++) {
+        SDL_Surface *font = loadPictureOrFail(fontPath, FontPicture);
+        game.fonts[i] = font;
+        SDL_SetColorKey(font, SDL_SRCCOLORKEY, 1);
+    }
+    // The ink colours must be in place before the first blit, which is when
+    // SDL builds its colour map for an 8-bit source.
+    for (int i = 0; i < 5; i++) {
+        SDL_Color ink = inkColours[i];
+        SDL_SetColors(game.fonts[i], &ink, 0, 1);
+    }
+}
 
 void loadAssets() {
     SDL_ShowCursor(0);

@@ -1,8 +1,8 @@
 // Loading of every data file and the title screen that waits for the player.
 #pragma once
 
-// The eight files the game reads, relative to its working directory.
-extern const char *const gameDataFiles[8];
+// Loads the font in its five ink colours into game.fonts.
+void loadFontSet();
 
 // Loads pictures, the AI map, the clips, builds the graph and prepares the first game.
 void loadAssets();

@@ -1,6 +1,8 @@
 // Start-up: SDL, the screen, the audio device, the title screen; then the main loop.
 #include "shell/entry.h"
 
+#include "build_config.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -12,27 +14,22 @@
 #include "play/control_codes.h"
 #include "play/controls.h"
 #include "play/frame.h"
-#include "play/pad_translate.h"
+#include "desktop/pad_translate.h"
 #include "shell/assets.h"
-#include "shell/command_line.h"
-#include "shell/program_options.h"
+#include "desktop/command_line.h"
+#include "desktop/program_options.h"
 #include "shell/exit_menu.h"
-#include "shell/frame_pace.h"
+#include "desktop/frame_pace.h"
 #include "shell/game_over.h"
 #include "shell/game_state.h"
-#include "shell/journal.h"
+#include "shell/new_game.h"
+#include "record/journal.h"
 #include "shell/mixer.h"
-#include "shell/pad_buttons.h"
-#include "shell/run_report.h"
-#include "shell/unused_events.h"
+#include "desktop/pad_buttons.h"
+#include "record/run_report.h"
+#include "desktop/unused_events.h"
 #include "sim/rules.h"
-
-#ifndef WATCHPOST_VERSION
-#define WATCHPOST_VERSION "unknown"
-#endif
-#ifndef WATCHPOST_DATA_DIR
-#define WATCHPOST_DATA_DIR ""
-#endif
+#include "shell/process_exit.h"
 
 const char *gameDataDir = WATCHPOST_DATA_DIR;
 
@@ -68,7 +65,7 @@ FILE *openReportFile(const char *path) {
     FILE *file = fopen(path, "w");
     if (file == nullptr) {
         fprintf(stderr, "watchpost: cannot create %s: %s\n", path, strerror(errno));
-        exit(1);
+        exitProcess(1);
     }
     return file;
 }
@@ -100,7 +97,7 @@ int gameMain(int argc, char **argv) {
     PadMapping padMapping;
     if (line.pad && !loadPadMapping(&padMapping, problem, sizeof problem)) {
         fprintf(stderr, "watchpost: %s\n", problem);
-        exit(1);
+        exitProcess(1);
     }
     const char *recordPath = absolutePath(line.recordPath);
     const char *replayPath = absolutePath(line.replayPath);
@@ -112,14 +109,14 @@ int gameMain(int argc, char **argv) {
     const char *dataFolder = dataFolderToEnter();
     if (dataFolder != nullptr && chdir(dataFolder) != 0) {
         fprintf(stderr, "watchpost: cannot enter the data folder %s: %s\n", dataFolder, strerror(errno));
-        exit(1);
+        exitProcess(1);
     }
 
     // Everything is checked before SDL starts, so a bad journal costs nothing.
     char error[512];
     if (replayPath != nullptr && !startReplay(replayPath, true, error, sizeof error)) {
         fprintf(stderr, "watchpost: %s\n", error);
-        exit(1);
+        exitProcess(1);
     }
     // A replayed journal already holds the handheld's codes the controls
     // took. Under the recorder: a journal holds the translated codes.
@@ -128,7 +125,7 @@ int gameMain(int argc, char **argv) {
         JournalOrigin live = {JournalLive, 0, 0};
         if (!startRecording(recordPath, live, error, sizeof error)) {
             fprintf(stderr, "watchpost: %s\n", error);
-            exit(1);
+            exitProcess(1);
         }
     }
     if (linesPath != nullptr || crcsPath != nullptr) {
@@ -143,7 +140,7 @@ int gameMain(int argc, char **argv) {
 int runGame() {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
-        exit(1);
+        exitProcess(1);
     }
     atexit(exitToMenu);
     ignoreUnusedEvents();
@@ -160,7 +157,7 @@ int runGame() {
     game.screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, 16, videoFlags);
     if (game.screen == nullptr) {
         fprintf(stderr, "Unable to set 320x240 video: %s\n", SDL_GetError());
-        exit(1);
+        exitProcess(1);
     }
     SDL_WM_SetCaption("Watchpost", "Watchpost"); // the desktop window's title
     SDL_ShowCursor(SDL_DISABLE); // no mouse pointer over the game
@@ -177,7 +174,7 @@ int runGame() {
     // callback always sees exactly the format asked for.
     if (SDL_OpenAudio(spec, nullptr) < 0) {
         fprintf(stderr, "Unable to init SDL audio: %s\n", SDL_GetError());
-        exit(1);
+        exitProcess(1);
     }
     game.audioSpec = spec;
 

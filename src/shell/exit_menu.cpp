@@ -1,14 +1,16 @@
 // The exit handler: free the surfaces, stop the sound, start the menu program.
 #include "shell/exit_menu.h"
 
+#include "build_config.h"
+
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "record/checked_output.h"
 #include "shell/game_state.h"
-#include "shell/journal.h"
-#include "shell/run_report.h"
+#include "record/journal.h"
+#include "record/run_report.h"
 
 // WATCHPOST_MENU_PATH and WATCHPOST_MENU_DIR are build settings with their
 // defaults in CMakeLists.txt, the one place that names the menu program.

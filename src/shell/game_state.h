@@ -215,5 +215,3 @@ inline void endGame(GameOverReason reason) {
     game.verdict = reason;
 }
 
-// Resets every per-game field and fills the city with pedestrians.
-void startNewGame();

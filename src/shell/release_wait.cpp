@@ -5,6 +5,7 @@
 
 #include "play/control_codes.h"
 #include "shell/game_state.h"
+#include "shell/process_exit.h"
 
 void waitForRelease(QueueAfterRelease rest) {
     const uint32_t start = ticksNow();
@@ -16,13 +17,13 @@ void waitForRelease(QueueAfterRelease rest) {
             switch (event.type) {
             case SDL_JOYBUTTONUP:
             case SDL_KEYUP:
-                if (isExitControl(event)) exit(0);
+                if (isExitControl(event)) exitProcess(0);
                 // Exactly ReleaseWaitMs is still too soon.
                 if (ticksNow() - start > ReleaseWaitMs) released = true;
                 if (released && rest == LeaveRest) return;
                 break;
             case SDL_QUIT:
-                exit(0);
+                exitProcess(0);
             case SDL_VIDEOEXPOSE:
                 // A desktop window was covered: the unchanged screen again.
                 presentScreen(0);

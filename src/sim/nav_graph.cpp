@@ -326,7 +326,8 @@ int validateAiMap(SDL_Surface *map, char *report, int reportSize, bool all) {
         for (int l = 0; l < spawnCount && !far; l++)
             far = spawns[l].value == MapVipPoint &&
                   !(distance(x, y, static_cast<float>(spawns[l].x), static_cast<float>(spawns[l].y)) < VipTripMinDistance);
-        if (!far) addBreach(breaches, "VIP point at (%d, %d) has no other VIP point 20 or more away", spawns[k].x, spawns[k].y);
+        if (!far) addBreach(breaches, "VIP point at (%d, %d) has no other VIP point %.0f or more away", spawns[k].x, spawns[k].y,
+                             static_cast<double>(VipTripMinDistance));
     }
     free(scan);
     return breaches.count;

@@ -6,6 +6,9 @@
 // The handheld's screen, in pixels.
 const int ScreenWidth = 320;
 const int ScreenHeight = 240;
+// The crosshair's pixel: the column and row the screen is centred on.
+const int ScreenCentreX = ScreenWidth / 2;
+const int ScreenCentreY = ScreenHeight / 2;
 
 // One step of the simulation: every agent moves once per tick.
 const int32_t TickMs = 10;

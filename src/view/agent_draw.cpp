@@ -7,7 +7,7 @@
 #include <cstring>
 #include <numbers>
 
-#include "play/camera.h"
+#include "view/view_origin.h"
 #include "view/agent_cull.h"
 #include "shell/saturate.h"
 #include "sim/rules.h"
@@ -133,8 +133,9 @@ void drawNearAgent(const Agent &agent, const Placement &p) {
     }
     const float zoom = game.zoom;
     const int h = p.h;
-    const int wx = truncSat((agent.x - (game.viewOffsetX + (game.cameraX + game.swayX))) / zoom);
-    const int wy = truncSat((agent.y - (game.viewOffsetY + (game.cameraY + game.swayY))) / zoom);
+    const ViewOrigin origin = swayedAimOrigin();
+    const int wx = truncSat((agent.x - origin.x) / zoom);
+    const int wy = truncSat((agent.y - origin.y) / zoom);
     drawSpriteBlended(wx - h / 2, wy - h / 2, h, frame);
 
     // Corner brackets around the square of side 2h + thickness from the box's corner.
@@ -175,15 +176,16 @@ void drawAgent(Agent *agent) {
 
     // Steady position (no sway): boxes, brackets, lines, markers and the
     // crosshair test stay put while the city wobbles under them.
-    const int sx = truncSat((agent->x - (game.cameraX + game.viewOffsetX)) / zoom);
-    const int sy = truncSat((agent->y - (game.cameraY + game.viewOffsetY)) / zoom);
+    const ViewOrigin origin = steadyOrigin();
+    const int sx = truncSat((agent->x - origin.x) / zoom);
+    const int sy = truncSat((agent->y - origin.y) / zoom);
     if (near) {
         // Strict on every side; the last slot drawn that passes wins.
         // 64-bit so that no position can overflow the test.
         const int64_t x = sx;
         const int64_t y = sy;
-        const int64_t centreX = ScreenWidth / 2;
-        const int64_t centreY = ScreenHeight / 2;
+        const int64_t centreX = ScreenCentreX;
+        const int64_t centreY = ScreenCentreY;
         if (x - h < centreX && centreX < x + h && y - h < centreY && centreY < y + h) game.profiledAgent = agent;
     }
 
@@ -239,14 +241,14 @@ void drawSpriteBlended(int x, int y, int size, int frame) {
         const bool addGreen = frame != hitMarkerFrame;
         for (int i = 0; i < size; i++) {
             const int64_t screenRow = static_cast<int64_t>(y) + i;
-            if (screenRow < 0 || screenRow > 239) continue;
+            if (screenRow < 0 || screenRow >= ScreenHeight) continue;
             const Uint16 *sourceRow = sheetPixels + (firstRow + ((i * step) >> 12)) * sheetRowLength;
             Uint16 *outRow = screenPixels + screenRow * screenRowLength;
             for (int j = 0; j < size; j++) {
                 // Columns sample one step further along than rows, and the
                 // sprite starts one column right of x.
                 const int64_t screenColumn = static_cast<int64_t>(x) + 1 + j;
-                if (screenColumn < 0 || screenColumn > 319) continue;
+                if (screenColumn < 0 || screenColumn >= ScreenWidth) continue;
                 int sourceColumn = ((j + 1) * step) >> 12;
                 if (sourceColumn > 31) sourceColumn = 31;
                 const unsigned s = sourceRow[sourceColumn];

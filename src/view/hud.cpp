@@ -36,18 +36,18 @@ void drawCrosshair() {
     Uint16 *pixels = static_cast<Uint16 *>(game.screen->pixels);
     const int rowLength = game.screen->pitch / 2;
     if (game.shotCooldown == 0) {
-        fillRow(pixels, rowLength, 120, crosshairIdle);
-        fillColumn(pixels, rowLength, 160, crosshairIdle);
+        fillRow(pixels, rowLength, ScreenCentreY, crosshairIdle);
+        fillColumn(pixels, rowLength, ScreenCentreX, crosshairIdle);
         return;
     }
     const float c = static_cast<float>(game.shotCooldown) / static_cast<float>(ShotCooldownMs);
     const float k = c * c * c;
-    fillRow(pixels, rowLength, 120, crosshairCentreCooling);
-    fillColumn(pixels, rowLength, 160, crosshairCentreCooling);
-    fillRow(pixels, rowLength, truncSat(k * 80.0f + 120.0f), crosshairClosing);
-    fillRow(pixels, rowLength, truncSat(k * -80.0f + 120.0f), crosshairClosing);
-    fillColumn(pixels, rowLength, truncSat(k * 106.0f + 160.0f), crosshairClosing);
-    fillColumn(pixels, rowLength, truncSat(k * -106.0f + 160.0f), crosshairClosing);
+    fillRow(pixels, rowLength, ScreenCentreY, crosshairCentreCooling);
+    fillColumn(pixels, rowLength, ScreenCentreX, crosshairCentreCooling);
+    fillRow(pixels, rowLength, truncSat(k * 80.0f + static_cast<float>(ScreenCentreY)), crosshairClosing);
+    fillRow(pixels, rowLength, truncSat(k * -80.0f + static_cast<float>(ScreenCentreY)), crosshairClosing);
+    fillColumn(pixels, rowLength, truncSat(k * 106.0f + static_cast<float>(ScreenCentreX)), crosshairClosing);
+    fillColumn(pixels, rowLength, truncSat(k * -106.0f + static_cast<float>(ScreenCentreX)), crosshairClosing);
 }
 
 // The printf flag 0 is overridden by the precision; the score is shown

@@ -1,19 +1,12 @@
-// Bitmap text: the FontSet, plain and shadowed text, and the status bar.
+// Bitmap text: plain and shadowed text, and the status bar.
 #include "view/text.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "shell/load_failure.h"
-
 namespace {
 
-const char *const fontPath = "data/font4x6.bmp";
 const int textBufferSize = 4096;
-
-const SDL_Color inkColours[5] = {
-    {0, 0, 0, 0}, {255, 255, 255, 0}, {0, 255, 0, 0}, {255, 255, 0, 0}, {255, 0, 0, 0},
-};
 
 // One blit per glyph; SDL clips each one to the screen and to the font, so
 // codes outside the font draw nothing but still advance the pen.
@@ -36,21 +29,6 @@ void drawGlyphs(int x, int y, SDL_Surface *font, const char *text) {
 }
 
 } // namespace
-
-void loadFontSet() {
-    // Five copies, one per ink colour; loading checks each one's layout.
-    for (int i = 0; i < 5; i++) {
-        SDL_Surface *font = loadPictureOrFail(fontPath, FontPicture);
-        game.fonts[i] = font;
-        SDL_SetColorKey(font, SDL_SRCCOLORKEY, 1);
-    }
-    // The ink colours must be in place before the first blit, which is when
-    // SDL builds its colour map for an 8-bit source.
-    for (int i = 0; i < 5; i++) {
-        SDL_Color ink = inkColours[i];
-        SDL_SetColors(game.fonts[i], &ink, 0, 1);
-    }
-}
 
 int drawText(int x, int y, int colour, const char *format, ...) {
     char text[textBufferSize];

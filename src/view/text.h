@@ -5,7 +5,6 @@
 
 using FontSet = SDL_Surface *[5];
 
-void loadFontSet();
 int drawText(int x, int y, int colour, const char *format, ...) __attribute__((format(printf, 4, 5)));
 int drawShadowText(int x, int y, const char *format, ...) __attribute__((format(printf, 3, 4)));
 void showStatus(const char *text, int number, int line);

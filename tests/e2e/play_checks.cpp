@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/asset_decode.h"
-#include "shell/data_file.h"
+#include "loading/asset_decode.h"
+#include "loading/data_file.h"
 #include "sim/rules.h"
 #include "test_support.h"
 #include "view/text.h"

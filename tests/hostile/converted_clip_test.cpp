@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "file_bytes.h"
-#include "shell/asset_decode.h"
+#include "loading/asset_decode.h"
 #include "shell/mixer.h"
 #include "test_support.h"
 

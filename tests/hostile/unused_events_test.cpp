@@ -1,7 +1,7 @@
 // The event types switched off at start-up: never one the game reads.
 #include <gtest/gtest.h>
 
-#include "shell/unused_events.h"
+#include "desktop/unused_events.h"
 #include "test_support.h"
 
 namespace {

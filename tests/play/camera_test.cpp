@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "play/camera.h"
+#include "view/view_origin.h"
 #include "test_support.h"
 
 namespace {

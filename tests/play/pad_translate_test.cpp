@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "play/controls.h"
-#include "play/pad_translate.h"
+#include "desktop/pad_translate.h"
 #include "play_world.h"
 #include "test_support.h"
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/journal.h"
+#include "record/journal.h"
 #include "test_support.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/command_line.h"
+#include "desktop/command_line.h"
 #include "test_support.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/frame_pace.h"
+#include "desktop/frame_pace.h"
 #include "shell/game_state.h"
-#include "shell/journal.h"
+#include "record/journal.h"
 #include "test_support.h"
 
 namespace {

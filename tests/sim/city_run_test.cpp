@@ -7,6 +7,7 @@
 #include "play/frame.h"
 #include "sim/agents.h"
 #include "sim/steering.h"
+#include "shell/new_game.h"
 #include "sim_fixture.h"
 
 namespace {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sim/agents.h"
+#include "shell/new_game.h"
 #include "sim_fixture.h"
 
 namespace {

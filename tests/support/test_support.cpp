@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/assets.h"
 #include "view/text.h"
 
 extern char **environ;

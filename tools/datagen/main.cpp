@@ -8,7 +8,7 @@
 
 #include "datagen.h"
 #include "record/checked_output.h"
-#include "shell/program_options.h"
+#include "desktop/program_options.h"
 
 int main(int argc, char **argv) {
     const ProgramUsage usage = {"watchpost-datagen",

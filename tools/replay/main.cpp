@@ -11,13 +11,14 @@
 
 #include "random_player.h"
 #include "soak_checks.h"
-#include "shell/command_line.h"
+#include "desktop/command_line.h"
 #include "shell/entry.h"
 #include "shell/exit_menu.h"
-#include "shell/journal.h"
+#include "desktop/program_options.h"
 #include "record/checked_output.h"
-#include "shell/program_options.h"
-#include "shell/run_report.h"
+#include "record/journal.h"
+#include "record/run_report.h"
+#include "shell/process_exit.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ FILE *createOrFail(const char *path) {
     FILE *file = fopen(path, "w");
     if (file == nullptr) {
         fprintf(stderr, "watchpost-replay: cannot create %s: %s\n", path, strerror(errno));
-        exit(1);
+        exitProcess(1);
     }
     return file;
 }
@@ -65,7 +66,7 @@ void stopOnWriteFailure(const CheckedOutput &) {
         leaving = true;
         // The journal being replayed is not at fault.
         abandonReplay();
-        exit(1);
+        exitProcess(1);
     }
 }
 
@@ -75,9 +76,14 @@ FILE *crcsFile = nullptr;
 bool soak = false;
 bool crowded = false;
 
+// The status the process ends with; a return from main() is 0.
+int exitStatus = 0;
+void keepExitStatus(int status) { exitStatus = status; }
+
 // Runs after the game's own exit handler; the figures matter only for a run
 // that ended well (a failed replay has said its one line).
-void printSummary(int status, void *) {
+void printSummary() {
+    int status = exitStatus;
     leaving = true;
     // Only when the game's own exit handler never ran (a failure before the
     // game started); each does nothing the second time.
@@ -177,7 +183,10 @@ int main(int argc, char **argv) {
 
     checkedOutputProgram = "watchpost-replay";
     checkedOutputFailed = stopOnWriteFailure;
-    on_exit(printSummary, nullptr);
+    // The summary comes after the game's own exit handler, which is set up
+    // later and so runs first; the one exit tells it the status.
+    setExitWatcher(keepExitStatus);
+    atexit(printSummary);
 
     char error[512];
     if (random) {
@@ -185,11 +194,11 @@ int main(int argc, char **argv) {
         JournalOrigin origin = {JournalRandomPlayer, settings.seed, static_cast<uint16_t>(settings.frameMs)};
         if (savePath != nullptr && !startRecording(savePath, origin, error, sizeof error)) {
             fprintf(stderr, "watchpost-replay: %s\n", error);
-            return 1;
+            exitProcess(1);
         }
     } else if (!startReplay(journal, false, error, sizeof error)) {
         fprintf(stderr, "watchpost-replay: %s\n", error);
-        return 1;
+        exitProcess(1);
     }
     linesFile = linesPath != nullptr ? createOrFail(linesPath) : stdout;
     crcsFile = crcsPath != nullptr ? createOrFail(crcsPath) : nullptr;

@@ -14,7 +14,7 @@
 #include "play/camera.h"
 #include "play/control_codes.h"
 #include "shell/game_state.h"
-#include "shell/run_report.h"
+#include "record/run_report.h"
 
 namespace {
 

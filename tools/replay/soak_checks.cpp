@@ -13,6 +13,8 @@
 
 #include "shell/game_state.h"
 #include "sim/agents.h"
+#include "sim/nav_graph.h"
+#include "shell/process_exit.h"
 
 namespace {
 
@@ -29,7 +31,7 @@ uint32_t crowdedGameStart = 0;
     fprintf(stderr, "soak: after %llu ticks checked, at game time %d ms: %s\n",
             static_cast<unsigned long long>(figures.ticksChecked), static_cast<int>(gameMs), text);
     fflush(nullptr);
-    exit(3);
+    exitProcess(3);
 }
 
 bool finite(float value) { return std::isfinite(value); }
@@ -48,7 +50,7 @@ void checkAgents() {
         if (agent.kind == Threat) threats++;
         if (agent.kind == Vip) vips++;
         if (agent.kind == Threat || agent.kind == Vip || agent.kind == Pedestrian) {
-            if (agent.x < 0 || agent.x > 800 || agent.y < 0 || agent.y > 600)
+            if (agent.x < 0 || agent.x > MapWidth || agent.y < 0 || agent.y > MapHeight)
                 breach("a walking agent stands off the map, at x %.3f y %.3f", agent.x, agent.y);
             if (agent.waypoint < -1 || agent.waypoint >= game.waypointCount)
                 breach("slot %.0f walks toward waypoint %.0f, which does not exist", i, agent.waypoint);

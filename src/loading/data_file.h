@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "shell/load_failure.h"
+#include "loading/load_failure.h"
 
 // No data file of the game comes near this; a file past it is refused
 // before anything is allocated for it.

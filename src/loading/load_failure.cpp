@@ -1,13 +1,12 @@
 // Stopping the start-up when a data file is missing or unusable.
-#include "shell/load_failure.h"
+#include "loading/load_failure.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/asset_decode.h"
-#include "shell/data_file.h"
+#include "shell/process_exit.h"
 
 void setProblem(LoadProblem *problem, const char *format, ...) {
     va_list args;
@@ -26,15 +25,5 @@ void failLoading(const char *path, const char *format, ...) {
     vsnprintf(problem, sizeof problem, format, args);
     va_end(args);
     fprintf(stderr, "Unable to load %s: %s\n", path, problem);
-    exit(1);
-}
-
-SDL_Surface *loadPictureOrFail(const char *path, PictureRole role) {
-    LoadProblem problem;
-    FileBytes file;
-    if (readDataFile(path, &file, &problem) != 0) failLoading(path, "%s", problem.text);
-    SDL_Surface *picture = decodePicture(role, file.bytes, file.size, &problem);
-    freeFileBytes(&file);
-    if (picture == nullptr) failLoading(path, "%s", problem.text);
-    return picture;
+    exitProcess(1);
 }

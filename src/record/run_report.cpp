@@ -1,5 +1,5 @@
 // What a watched run reports: a line per game second, frame CRCs, and a summary.
-#include "shell/run_report.h"
+#include "record/run_report.h"
 
 #include <SDL.h>
 

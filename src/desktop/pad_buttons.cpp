@@ -1,5 +1,5 @@
 // watchpost --pad-buttons: prints what a gamepad's buttons, hats and sticks do, to write a mapping by.
-#include "shell/pad_buttons.h"
+#include "desktop/pad_buttons.h"
 
 #include <cstdio>
 #include <cstdlib>

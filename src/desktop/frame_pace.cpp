@@ -1,5 +1,5 @@
 // The desktop pace: no frame sooner than one simulation tick after the last, presents in step with the display.
-#include "shell/frame_pace.h"
+#include "desktop/frame_pace.h"
 
 #include <cstdlib>
 

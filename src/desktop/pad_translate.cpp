@@ -1,5 +1,5 @@
 // A desktop gamepad's buttons, hats and sticks turned into the handheld's button codes.
-#include "play/pad_translate.h"
+#include "desktop/pad_translate.h"
 
 #include <cctype>
 #include <cerrno>

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "shell/load_failure.h"
+#include "loading/load_failure.h"
 
 // 0 when the file is a RIFF WAVE whose chunks all lie inside it, with a
 // format chunk and a data chunk; -1 with the problem set otherwise. What the

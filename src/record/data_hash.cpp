@@ -1,10 +1,10 @@
 // The hash of the data files that ties a journal to the data it was made with.
-#include "shell/data_hash.h"
+#include "record/data_hash.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "shell/assets.h"
+#include "loading/data_paths.h"
 
 namespace {
 

@@ -4,7 +4,9 @@
 // random generator is seeded from the clock. A journal holds them in the
 // order the game took them, so playing it back makes the same game, frame
 // for frame. The format is described in docs/JOURNAL.md.
-#include "shell/journal.h"
+#include "record/journal.h"
+
+#include "build_config.h"
 
 #include <SDL.h>
 
@@ -15,12 +17,9 @@
 #include <cstring>
 
 #include "record/checked_output.h"
-#include "shell/data_hash.h"
+#include "record/data_hash.h"
 #include "shell/game_state.h"
-
-#ifndef WATCHPOST_VERSION
-#define WATCHPOST_VERSION "unknown"
-#endif
+#include "shell/process_exit.h"
 
 namespace {
 
@@ -220,7 +219,7 @@ const char *kindName(InputKind kind) { return kind == ClockReading ? "a clock re
     fprintf(stderr, "watchpost: journal %s: %s\n", player.path, text);
     fclose(player.file);
     player.file = nullptr;
-    exit(1);
+    exitProcess(1);
 }
 
 int getByte() {
@@ -418,7 +417,7 @@ int replayEvents(SDL_Event *event) {
             if (own.type == SDL_QUIT) {
                 fclose(player.file);
                 player.file = nullptr;
-                exit(0);
+                exitProcess(0);
             }
         }
     }
@@ -446,7 +445,6 @@ void setError(char *error, int errorSize, const char *format, ...) {
 
 // FNV-1a, 64 bits.
 } // namespace
-
 
 namespace {
 

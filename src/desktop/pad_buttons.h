@@ -1,7 +1,7 @@
 // watchpost --pad-buttons: prints what a gamepad's buttons, hats and sticks do, to write a mapping by.
 #pragma once
 
-#include "play/pad_translate.h"
+#include "desktop/pad_translate.h"
 
 // One line for a change of a pad part, with what the mapping makes of it.
 // Buttons: pressed 1 or 0; hats: SDL's hat value; axes: the value.

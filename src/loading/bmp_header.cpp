@@ -1,5 +1,5 @@
 // Checking a BMP file's headers against its real size before SDL decodes it.
-#include "shell/bmp_header.h"
+#include "loading/bmp_header.h"
 
 #include <cstdint>
 

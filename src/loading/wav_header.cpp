@@ -1,5 +1,5 @@
 // Checking a WAV file's chunks against its real size before SDL decodes it.
-#include "shell/wav_header.h"
+#include "loading/wav_header.h"
 
 #include <cstdint>
 #include <cstring>

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "shell/load_failure.h"
+#include "loading/load_failure.h"
 
 // Far beyond any of the game's pictures (the largest is 800x1088), and small
 // enough that no header can make the decoder allocate more than 64 MB.

@@ -1,5 +1,5 @@
 // The SDL events the game never reads, switched off where SDL queues them.
-#include "shell/unused_events.h"
+#include "desktop/unused_events.h"
 
 #include <SDL.h>
 

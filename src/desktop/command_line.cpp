@@ -1,5 +1,5 @@
 // The game's command line: desktop and recording options, all optional.
-#include "shell/command_line.h"
+#include "desktop/command_line.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "shell/program_options.h"
+#include "desktop/program_options.h"
 
 const char *const commandLineHelp =
     "usage: watchpost [--fullscreen] [--scale N] [--desktop] [--pad] [--pace] [--record FILE | --replay FILE] [--lines FILE] [--frame-crcs FILE]\n"

@@ -1,12 +1,12 @@
 // A data file's bytes made into what the game keeps: checked, decoded and converted.
-#include "shell/asset_decode.h"
+#include "loading/asset_decode.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/bmp_header.h"
-#include "shell/wav_header.h"
+#include "loading/bmp_header.h"
+#include "loading/wav_header.h"
 #include "sim/nav_graph.h"
 
 namespace {
@@ -65,9 +65,9 @@ SDL_Surface *checkRole(PictureRole role, SDL_Surface *picture, const BmpInfo &in
         }
         return picture;
     case CityPicture:
-        if (w != 800 || h != 600) {
+        if (w != MapWidth || h != MapHeight) {
             SDL_FreeSurface(picture);
-            setProblem(problem, "the city picture is %dx%d pixels; it must be 800x600", w, h);
+            setProblem(problem, "the city picture is %dx%d pixels; it must be %dx%d", w, h, MapWidth, MapHeight);
             return nullptr;
         }
         return convertToScreen(picture, problem);
@@ -82,9 +82,10 @@ SDL_Surface *checkRole(PictureRole role, SDL_Surface *picture, const BmpInfo &in
     case AiMapPicture: {
         // Read byte by byte as palette indices, never converted. SDL gives
         // 1-, 4-bit and RLE pictures as 8-bit ones with the same indices.
-        if (bits != 8 || w != 800 || h != 600) {
+        if (bits != 8 || w != MapWidth || h != MapHeight) {
             SDL_FreeSurface(picture);
-            setProblem(problem, "the AI map must be an 8-bit picture of 800x600 pixels, not %d-bit %dx%d", info.bitsPerPixel, w, h);
+            setProblem(problem, "the AI map must be an 8-bit picture of %dx%d pixels, not %d-bit %dx%d", MapWidth, MapHeight,
+                       info.bitsPerPixel, w, h);
             return nullptr;
         }
         // The graph and the agents trust the map's points; a map that breaks

@@ -1,14 +1,14 @@
 // The one way the game and every tool read their command lines: options, help, version and refusals alike.
-#include "shell/program_options.h"
+#include "desktop/program_options.h"
+
+#include "build_config.h"
+
+#include "shell/process_exit.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-
-#ifndef WATCHPOST_VERSION
-#define WATCHPOST_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -73,18 +73,18 @@ void printUsageLine(const ProgramUsage &usage, FILE *to) {
 void refuseCommandLine(const ProgramUsage &usage, const char *problem) {
     fprintf(stderr, "%s: %s\n", usage.program, problem);
     printUsageLine(usage, stderr);
-    exit(2);
+    exitProcess(2);
 }
 
 void answerCommonArg(const ProgramUsage &usage, const Arg &arg) {
     if (arg.kind == ArgHelp) {
         fputs(usage.help, stdout);
         if (usage.help[0] != '\0' && usage.help[strlen(usage.help) - 1] != '\n') fputc('\n', stdout);
-        exit(fflush(stdout) == 0 ? 0 : 1);
+        exitProcess(fflush(stdout) == 0 ? 0 : 1);
     }
     if (arg.kind == ArgVersion) {
         printf("%s %s\n", usage.program, WATCHPOST_VERSION);
-        exit(fflush(stdout) == 0 ? 0 : 1);
+        exitProcess(fflush(stdout) == 0 ? 0 : 1);
     }
     if (arg.kind == ArgBad) refuseCommandLine(usage, arg.problem);
 }

@@ -1,5 +1,5 @@
 // Reading a data file whole into memory, refusing what is not a plain file of bounded size.
-#include "shell/data_file.h"
+#include "loading/data_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,0 +1,15 @@
+// The one way the process ends, so a host can learn the status before the exit handlers run.
+#include "shell/process_exit.h"
+
+#include <cstdlib>
+
+namespace {
+void (*exitWatcher)(int) = nullptr;
+} // namespace
+
+void exitProcess(int status) {
+    if (exitWatcher != nullptr) exitWatcher(status);
+    exit(status);
+}
+
+void setExitWatcher(void (*watcher)(int status)) { exitWatcher = watcher; }
