@@ -165,6 +165,7 @@ struct GameState {
 
     // Loaded resources
     SDL_Surface *screen;      // the 320x240 16-bit display surface
+    bool screenSeen = true;   // false when SDL's video driver shows nothing (see screenIsSeen)
     SDL_Surface *fonts[5];    // the FontSet, indexed by TextColour
     SDL_Surface *cityMap;     // city picture in the screen's format
     SDL_Surface *spriteSheet; // sprite frames in the screen's format
@@ -201,9 +202,11 @@ inline int pollInput(SDL_Event *event) { return game.eventSource(event); }
 // The modal screens' wait between looks at the queue, from game.pauseSource.
 inline void pauseFor(Uint32 ms) { game.pauseSource(ms); }
 
-// Shows the whole screen and tells the present observer, if any.
+// Shows the whole screen and tells the present observer, if any. Without a
+// window to show it in, the screen is drawn and observed all the same (its
+// CRC is the frame's), only not handed to SDL.
 inline void presentScreen(int playFrame) {
-    SDL_UpdateRect(game.screen, 0, 0, ScreenWidth, ScreenHeight);
+    if (game.screenSeen) SDL_UpdateRect(game.screen, 0, 0, ScreenWidth, ScreenHeight);
     if (game.presentObserver != nullptr) game.presentObserver(playFrame);
 }
 
@@ -215,3 +218,7 @@ inline void endGame(GameOverReason reason) {
     game.verdict = reason;
 }
 
+// Whether what SDL's video driver shows can be seen: not under its dummy or
+// offscreen driver (the headless runner, the soak, the tests), where handing
+// the screen over would only copy it into a window nobody sees.
+bool screenIsSeen();

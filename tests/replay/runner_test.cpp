@@ -42,16 +42,25 @@ ProcessResult runTool(const std::vector<std::string> &args, int timeoutMs = 1100
     return runProcess(argv, {}, buildDir(), timeoutMs);
 }
 
-// Each committed journal with the lines it must give: one game ends in a
-// catch, one has shots that score every kind, one leaves its post and plays on.
-class CommittedJournal : public testing::TestWithParam<const char *> {};
+// Each committed journal with the lines it must give and its run hash (every
+// line and every frame's CRC: a pixel moved anywhere changes it, on every
+// target alike): one game ends in a catch, one has shots that score every
+// kind, one leaves its post and plays on.
+struct Journal {
+    const char *name;
+    const char *runHash;
+};
+void PrintTo(const Journal &journal, std::ostream *out) { *out << journal.name; }
+
+class CommittedJournal : public testing::TestWithParam<Journal> {};
 
 TEST_P(CommittedJournal, ReplaysWithItsExpectedLines) {
-    std::string base = sourceDir() + "/tests/journals/" + GetParam();
-    std::string out = tempPath(std::string(GetParam()) + ".lines");
+    std::string base = sourceDir() + "/tests/journals/" + GetParam().name;
+    std::string out = tempPath(std::string(GetParam().name) + ".lines");
     ProcessResult r = runTool({base + ".wpj", "--lines", out});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
+    EXPECT_EQ(runHashOf(r.out), GetParam().runHash);
     std::vector<std::string> expected = lines(readFile(base + ".lines"));
     std::vector<std::string> got = lines(readFile(out));
     ASSERT_FALSE(expected.empty());
@@ -62,7 +71,15 @@ TEST_P(CommittedJournal, ReplaysWithItsExpectedLines) {
     remove(out.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Journals, CommittedJournal, testing::Values("catch", "shots", "leave-and-return"));
+INSTANTIATE_TEST_SUITE_P(Journals, CommittedJournal,
+                         testing::Values(Journal{"catch", "fcde5a33a7492593"}, Journal{"shots", "da9d4adf41b1855b"},
+                                         Journal{"leave-and-return", "34d84f799d1213ae"}),
+                         [](const testing::TestParamInfo<Journal> &info) {
+                             std::string name = info.param.name;
+                             for (char &c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
 
 TEST(Runner, RandomPlayerGameSavedReplaysFrameForFrame) {
     std::string journal = tempPath("random.wpj");
