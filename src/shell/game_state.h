@@ -161,6 +161,10 @@ struct GameState {
     int lastThreatCount = -1;          // threatCount as the HUD last saw it
     uint32_t vipCountChangedAt;        // when the HUD last saw vipCount change
     uint32_t threatCountChangedAt;     // when the HUD last saw threatCount change
+    // False for runs that want only the game's course (watchpost-replay
+    // --no-draw): a frame of play then draws nothing, but still reads the
+    // clock wherever its drawing would, since a journal holds every reading.
+    bool drawsPlay = true;
     int32_t ditherOffsets[8] = {1024, 0, 2048, 3072, 3072, 2048, 0, 1024}; // city view sample pairs, 20.12
 
     // Loaded resources

@@ -14,6 +14,7 @@
 #include "desktop/command_line.h"
 #include "shell/entry.h"
 #include "shell/exit_menu.h"
+#include "shell/game_state.h"
 #include "record/journal.h"
 #include "record/run_report.h"
 #include "shell/process_exit.h"
@@ -26,7 +27,9 @@ const char *const usage =
     "options: --lines FILE (per-second lines; default standard output), --frame-crcs FILE,\n"
     "         --data DIR (the folder holding data/; default the current one, or the installed data),\n"
     "         --soak (check the game state at every present; a breach ends the run with status 3),\n"
-    "         --soak-crowded (the same, with every free slot filled with threats as each game starts)";
+    "         --soak-crowded (the same, with every free slot filled with threats as each game starts),\n"
+    "         --no-draw (frames of play are not drawn: the same lines, sooner; no frame CRCs, and the\n"
+    "         summary's hash covers the lines only)";
 
 [[noreturn]] void badCommandLine(const std::string &problem) {
     fprintf(stderr, "watchpost-replay: %s\n%s\n", problem.c_str(), usage);
@@ -58,6 +61,7 @@ FILE *linesFile = nullptr;
 FILE *crcsFile = nullptr;
 bool soak = false;
 bool crowded = false;
+bool noDraw = false;
 
 // The status the process ends with; a return from main() is 0.
 int exitStatus = 0;
@@ -73,10 +77,12 @@ void printSummary() {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     RunFigures f = runFigures();
     double gameSeconds = static_cast<double>(f.gameTimeMs) / 1000.0;
+    // Undrawn frames have no CRCs: that run's hash is of its lines alone,
+    // and is named so, never to be taken for a drawn run's.
     printf("summary: games %d, game time %.3f s, frames %llu, wall time %.3f s, speed %.1fx real time, peak agents %d, "
-           "run hash %016llx\n",
+           "%s %016llx\n",
            f.games, gameSeconds, static_cast<unsigned long long>(f.frames), wall, wall > 0 ? gameSeconds / wall : 0.0,
-           f.peakAgents, static_cast<unsigned long long>(f.runHash));
+           f.peakAgents, noDraw ? "lines hash" : "run hash", static_cast<unsigned long long>(f.runHash));
     if (soak) {
         SoakFigures s = soakFigures();
         printf("soak: %llu ticks and %llu screens checked, no breach; peak threats %d, peak agents %d\n",
@@ -105,6 +111,10 @@ int main(int argc, char **argv) {
         }
         if (option == "--no-shots") {
             settings.shoots = false;
+            continue;
+        }
+        if (option == "--no-draw") {
+            noDraw = true;
             continue;
         }
         if (option == "--soak" || option == "--soak-crowded") {
@@ -145,6 +155,8 @@ int main(int argc, char **argv) {
         badCommandLine("--save, --minutes, --no-shots and the soaks go with --random-player");
     }
 
+    if (noDraw && crcsPath != nullptr) badCommandLine("--frame-crcs wants drawn frames: not with --no-draw");
+
     journal = absolutePath(journal);
     savePath = absolutePath(savePath);
     linesPath = absolutePath(linesPath);
@@ -174,7 +186,8 @@ int main(int argc, char **argv) {
     }
     linesFile = linesPath != nullptr ? createOrFail(linesPath) : stdout;
     crcsFile = crcsPath != nullptr ? createOrFail(crcsPath) : nullptr;
-    startRunReport(linesFile, crcsFile, true);
+    startRunReport(linesFile, crcsFile, !noDraw);
+    if (noDraw) game.drawsPlay = false;
     if (soak) startSoakChecks(crowded);
 
     setExitWatcher(keepExitStatus);
