@@ -4,11 +4,13 @@
 # Only the frame driver is counted (from its entry to its return), without
 # the runner's own frame CRC; loading, the title and the verdicts are not.
 #
-#   bash scripts/instructions.sh [JOURNAL]   (default: tests/journals/shots.wpj)
+#   bash scripts/instructions.sh [JOURNAL [RUNNER OPTIONS...]]
+#   (default: tests/journals/shots.wpj; say --no-draw for undrawn frames)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache.bash
 journal=$(realpath "${1:-tests/journals/shots.wpj}")
+shift $(( $# > 0 ? 1 : 0 ))
 
 bash scripts/install-deps.sh
 command -v valgrind >/dev/null || {
@@ -23,14 +25,14 @@ out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 (cd "$build" && valgrind --tool=callgrind --callgrind-out-file="$out/callgrind.out" \
   --toggle-collect='runFrame()' --toggle-collect='*observePresent*' \
-  ./watchpost-replay "$journal" --lines /dev/null >"$out/run.txt" 2>"$out/valgrind.txt")
+  ./watchpost-replay "$journal" --lines /dev/null "$@" >"$out/run.txt" 2>"$out/valgrind.txt")
 frames=$(grep -o 'frames [0-9]*' "$out/run.txt" | cut -d' ' -f2)
 [ -n "$frames" ] && [ "$frames" -gt 0 ] || { echo "no frames counted" >&2; cat "$out/valgrind.txt" >&2; exit 1; }
 
 callgrind_annotate --inclusive=no "$out/callgrind.out" >"$out/annotate.txt" 2>/dev/null
 callgrind_annotate --inclusive=yes "$out/callgrind.out" >"$out/inclusive.txt" 2>/dev/null
 total=$(grep -m1 'PROGRAM TOTALS' "$out/annotate.txt" | awk '{gsub(",", "", $1); print $1}')
-echo "journal: $(basename "$journal"), $frames frames of play"
+echo "journal: $(basename "$journal")${*:+ ($*)}, $frames frames of play"
 printf 'instructions per frame: %d\n' $((total / frames))
 echo "top five functions (own instructions per frame):"
 grep -E '^ *[0-9,]+ +\( *[0-9.]+%\) ' "$out/annotate.txt" | grep -v 'PROGRAM TOTALS' | head -n 5 |

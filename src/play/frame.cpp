@@ -39,8 +39,10 @@ void runFrame() {
     }
 
     updateCameraView();
-    ViewOrigin origin = swayedCityOrigin();
-    renderCityView(game.cityMap, origin.x, origin.y, game.zoom);
+    if (game.drawsPlay) {
+        ViewOrigin origin = swayedCityOrigin();
+        renderCityView(game.cityMap, origin.x, origin.y, game.zoom);
+    }
 
     // Each slot takes all of this frame's steps, then is drawn, before the
     // next slot moves.

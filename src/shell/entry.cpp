@@ -159,6 +159,7 @@ int runGame() {
         fprintf(stderr, "Unable to set 320x240 video: %s\n", SDL_GetError());
         exitProcess(1);
     }
+    game.screenSeen = screenIsSeen();
     SDL_WM_SetCaption("Watchpost", "Watchpost"); // the desktop window's title
     SDL_ShowCursor(SDL_DISABLE); // no mouse pointer over the game
 

@@ -161,10 +161,15 @@ struct GameState {
     int lastThreatCount = -1;          // threatCount as the HUD last saw it
     uint32_t vipCountChangedAt;        // when the HUD last saw vipCount change
     uint32_t threatCountChangedAt;     // when the HUD last saw threatCount change
+    // False for runs that want only the game's course (watchpost-replay
+    // --no-draw): a frame of play then draws nothing, but still reads the
+    // clock wherever its drawing would, since a journal holds every reading.
+    bool drawsPlay = true;
     int32_t ditherOffsets[8] = {1024, 0, 2048, 3072, 3072, 2048, 0, 1024}; // city view sample pairs, 20.12
 
     // Loaded resources
     SDL_Surface *screen;      // the 320x240 16-bit display surface
+    bool screenSeen = true;   // false when SDL's video driver shows nothing (see screenIsSeen)
     SDL_Surface *fonts[5];    // the FontSet, indexed by TextColour
     SDL_Surface *cityMap;     // city picture in the screen's format
     SDL_Surface *spriteSheet; // sprite frames in the screen's format
@@ -201,9 +206,11 @@ inline int pollInput(SDL_Event *event) { return game.eventSource(event); }
 // The modal screens' wait between looks at the queue, from game.pauseSource.
 inline void pauseFor(Uint32 ms) { game.pauseSource(ms); }
 
-// Shows the whole screen and tells the present observer, if any.
+// Shows the whole screen and tells the present observer, if any. Without a
+// window to show it in, the screen is drawn and observed all the same (its
+// CRC is the frame's), only not handed to SDL.
 inline void presentScreen(int playFrame) {
-    SDL_UpdateRect(game.screen, 0, 0, ScreenWidth, ScreenHeight);
+    if (game.screenSeen) SDL_UpdateRect(game.screen, 0, 0, ScreenWidth, ScreenHeight);
     if (game.presentObserver != nullptr) game.presentObserver(playFrame);
 }
 
@@ -215,3 +222,7 @@ inline void endGame(GameOverReason reason) {
     game.verdict = reason;
 }
 
+// Whether what SDL's video driver shows can be seen: not under its dummy or
+// offscreen driver (the headless runner, the soak, the tests), where handing
+// the screen over would only copy it into a window nobody sees.
+bool screenIsSeen();

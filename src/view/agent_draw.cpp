@@ -159,6 +159,8 @@ void drawNearAgent(const Agent &agent, const Placement &p) {
 void drawAgent(Agent *agent) {
     const int kind = agent->kind;
     if (kind == Free) return;
+    // Undrawn, only a threat's blink matters: it reads the clock.
+    if (!game.drawsPlay && kind != Threat) return;
 
     const float zoom = game.zoom;
     const bool far = zoom >= FarZoom;
@@ -193,7 +195,7 @@ void drawAgent(Agent *agent) {
     const int64_t top = static_cast<int64_t>(sy) - h;
     const bool onScreen = -2 * h < left && left < ScreenWidth + 2 * h && -2 * h < top && top < ScreenHeight + 2 * h;
     if (!onScreen) {
-        if (kind == Threat || kind == Vip) {
+        if (game.drawsPlay && (kind == Threat || kind == Vip)) {
             // A square at the screen's edge in the direction of the agent.
             int cx = clampInt(sx, 5, ScreenWidth - 5);
             int cy = clampInt(sy, 5, ScreenHeight - 5);
@@ -203,6 +205,7 @@ void drawAgent(Agent *agent) {
     }
 
     const Placement placement = {sx, sy, static_cast<int>(left), static_cast<int>(top), h, kindColour(kind)};
+    if (!game.drawsPlay) return;
     if (far) {
         drawFarAgent(*agent, placement);
     } else if (near) {

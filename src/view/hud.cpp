@@ -186,17 +186,24 @@ void drawHud() {
         game.vipCountChangedAt = now;
     }
 
-    // The crosshair is written straight into the pixels; the lock is let go
-    // before any text, which is blitted.
-    if (SDL_LockSurface(game.screen) < 0) return;
-    drawCrosshair();
-    SDL_UnlockSurface(game.screen);
+    if (game.drawsPlay) {
+        // The crosshair is written straight into the pixels; the lock is let
+        // go before any text, which is blitted.
+        if (SDL_LockSurface(game.screen) < 0) return;
+        drawCrosshair();
+        SDL_UnlockSurface(game.screen);
 
-    drawStatusLines(now);
-    if (game.profiledAgent != nullptr) {
-        drawProfile(game.profiledAgent);
+        drawStatusLines(now);
+        if (game.profiledAgent != nullptr) {
+            drawProfile(game.profiledAgent);
+        } else {
+            drawReadouts(now);
+        }
     } else {
-        drawReadouts(now);
+        // Undrawn, the status lines' two readings of the clock are taken all
+        // the same.
+        ticksNow();
+        ticksNow();
     }
 
     if (game.frameCount > 100) {

@@ -42,27 +42,64 @@ ProcessResult runTool(const std::vector<std::string> &args, int timeoutMs = 1100
     return runProcess(argv, {}, buildDir(), timeoutMs);
 }
 
-// Each committed journal with the lines it must give: one game ends in a
-// catch, one has shots that score every kind, one leaves its post and plays on.
-class CommittedJournal : public testing::TestWithParam<const char *> {};
+// Each committed journal with the lines it must give and its run hash (every
+// line and every frame's CRC: a pixel moved anywhere changes it, on every
+// target alike): one game ends in a catch, one has shots that score every
+// kind, one leaves its post and plays on.
+struct Journal {
+    const char *name;
+    const char *runHash;
+};
+void PrintTo(const Journal &journal, std::ostream *out) { *out << journal.name; }
 
-TEST_P(CommittedJournal, ReplaysWithItsExpectedLines) {
-    std::string base = sourceDir() + "/tests/journals/" + GetParam();
-    std::string out = tempPath(std::string(GetParam()) + ".lines");
-    ProcessResult r = runTool({base + ".wpj", "--lines", out});
+class CommittedJournal : public testing::TestWithParam<Journal> {};
+
+// Replays a committed journal with `extra` options; its lines must be the committed ones.
+ProcessResult replayCommitted(const char *name, const std::vector<std::string> &extra) {
+    std::string base = sourceDir() + "/tests/journals/" + name;
+    std::string out = tempPath(std::string(name) + ".lines");
+    std::vector<std::string> args = {base + ".wpj", "--lines", out};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ProcessResult r = runTool(args);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     std::vector<std::string> expected = lines(readFile(base + ".lines"));
     std::vector<std::string> got = lines(readFile(out));
-    ASSERT_FALSE(expected.empty());
+    remove(out.c_str());
+    EXPECT_FALSE(expected.empty());
     EXPECT_EQ(got.size(), expected.size());
     for (size_t i = 0; i < expected.size() && i < got.size(); i++) {
-        ASSERT_EQ(got[i], expected[i]) << "first difference at line " << i + 1;
+        if (got[i] != expected[i]) {
+            ADD_FAILURE() << "first difference at line " << i + 1 << ": " << got[i] << "\nexpected: " << expected[i];
+            break;
+        }
     }
-    remove(out.c_str());
+    return r;
 }
 
-INSTANTIATE_TEST_SUITE_P(Journals, CommittedJournal, testing::Values("catch", "shots", "leave-and-return"));
+TEST_P(CommittedJournal, ReplaysWithItsExpectedLines) {
+    ProcessResult r = replayCommitted(GetParam().name, {});
+    EXPECT_EQ(runHashOf(r.out), GetParam().runHash);
+}
+
+// Undrawn, the game takes every input of the journal as drawn (a single
+// clock reading more or less and the replay stops), and gives the same
+// lines and verdicts.
+TEST_P(CommittedJournal, UndrawnReplaysWithTheSameLines) {
+    ProcessResult r = replayCommitted(GetParam().name, {"--no-draw"});
+    EXPECT_EQ(runHashOf(r.out), "") << "an undrawn run has no frame CRCs to hash";
+    EXPECT_NE(summaryOf(r.out).find("lines hash "), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Journals, CommittedJournal,
+                         testing::Values(Journal{"catch", "fcde5a33a7492593"}, Journal{"shots", "da9d4adf41b1855b"},
+                                         Journal{"leave-and-return", "34d84f799d1213ae"}),
+                         [](const testing::TestParamInfo<Journal> &info) {
+                             std::string name = info.param.name;
+                             for (char &c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
 
 TEST(Runner, RandomPlayerGameSavedReplaysFrameForFrame) {
     std::string journal = tempPath("random.wpj");
@@ -86,6 +123,25 @@ TEST(Runner, RandomPlayerGameSavedReplaysFrameForFrame) {
     // A minute of game time, whatever else happened.
     EXPECT_NE(summaryOf(played.out).find("game time 60."), std::string::npos) << summaryOf(played.out);
     for (const std::string &p : {journal, crcs1, crcs2, lines1, lines2}) remove(p.c_str());
+}
+
+// The random player, drawn and undrawn: the same inputs taken in the same
+// order (the saved journals are byte for byte the same) and the same lines.
+TEST(Runner, RandomPlayerUndrawnPlaysTheSameGame) {
+    std::string journals[2] = {tempPath("drawn.wpj"), tempPath("undrawn.wpj")};
+    std::string lineFiles[2] = {tempPath("drawn.lines"), tempPath("undrawn.lines")};
+    for (int undrawn = 0; undrawn < 2; undrawn++) {
+        std::vector<std::string> args = {"--random-player", "4", "--minutes", "2", "--frame-ms", "17",
+                                         "--save", journals[undrawn], "--lines", lineFiles[undrawn]};
+        if (undrawn) args.push_back("--no-draw");
+        ProcessResult r = runTool(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    EXPECT_GT(lines(readFile(lineFiles[0])).size(), 100u);
+    EXPECT_NE(readFile(lineFiles[0]).find(" over time "), std::string::npos) << "this seed ends games";
+    EXPECT_EQ(readFile(lineFiles[1]), readFile(lineFiles[0]));
+    EXPECT_TRUE(readFile(journals[1]) == readFile(journals[0])) << "the undrawn game took other inputs";
+    for (const std::string &p : {journals[0], journals[1], lineFiles[0], lineFiles[1]}) remove(p.c_str());
 }
 
 TEST(Runner, BrokenJournalsGetOneLineAndStatusOne) {
@@ -123,6 +179,7 @@ TEST(Runner, BadArgumentsGiveUsageAndStatusTwo) {
         {"--random-player", "1", "--minutes", "0"},
         {"a.wpj", "--minutes", "3"},
         {"a.wpj", "--bogus", "1"},
+        {"a.wpj", "--no-draw", "--frame-crcs", "a.crc"},
     };
     for (const auto &args : cases) {
         ProcessResult r = runTool(args, 30000);

@@ -75,10 +75,12 @@ void openDummyScreen() {
     SDL_Surface *open = SDL_GetVideoSurface();
     if (open != nullptr && open->w == 320 && open->h == 240 && open->format->BitsPerPixel == 16) {
         game.screen = open;
+        game.screenSeen = screenIsSeen();
         return;
     }
     game.screen = SDL_SetVideoMode(320, 240, 16, 0);
     ASSERT_NE(game.screen, nullptr) << SDL_GetError();
+    game.screenSeen = screenIsSeen();
 }
 
 void loadTestFonts() {

@@ -16,6 +16,7 @@
 #include "shell/exit_menu.h"
 #include "desktop/program_options.h"
 #include "record/checked_output.h"
+#include "shell/game_state.h"
 #include "record/journal.h"
 #include "record/run_report.h"
 #include "shell/process_exit.h"
@@ -30,6 +31,8 @@ const ProgramUsage usage = {
     "         --data DIR (the folder holding data/; default the current one, or the installed data),\n"
     "         --soak (check the game state at every present; a breach ends the run with status 3),\n"
     "         --soak-crowded (the same, with every free slot filled with threats as each game starts)\n"
+    "         --no-draw (frames of play are not drawn: the same lines, sooner; no frame CRCs, and the\n"
+    "         summary's hash covers the lines only)\n"
     "         -h, --help (this help), --version\n"};
 
 [[noreturn]] void badCommandLine(const std::string &problem) { refuseCommandLine(usage, problem.c_str()); }
@@ -41,9 +44,9 @@ uint64_t numberOption(const char *option, const char *text, uint64_t min, uint64
     return value;
 }
 
-enum ReplayOption { NoShots, Soak, SoakCrowded, RandomPlayer, Minutes, FrameMs, Save, Lines, FrameCrcs, Data };
+enum ReplayOption { NoShots, NoDraw, Soak, SoakCrowded, RandomPlayer, Minutes, FrameMs, Save, Lines, FrameCrcs, Data };
 const ProgramOption replayOptions[] = {
-    {"--no-shots", nullptr},    {"--soak", nullptr},    {"--soak-crowded", nullptr},
+    {"--no-shots", nullptr},    {"--no-draw", nullptr},  {"--soak", nullptr},    {"--soak-crowded", nullptr},
     {"--random-player", "SEED"}, {"--minutes", "N"},     {"--frame-ms", "MS"},
     {"--save", "FILE"},          {"--lines", "FILE"},    {"--frame-crcs", "FILE"},
     {"--data", "DIR"},
@@ -75,6 +78,7 @@ FILE *linesFile = nullptr;
 FILE *crcsFile = nullptr;
 bool soak = false;
 bool crowded = false;
+bool noDraw = false;
 
 // The status the process ends with; a return from main() is 0.
 int exitStatus = 0;
@@ -98,10 +102,12 @@ void printSummary() {
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     RunFigures f = runFigures();
     double gameSeconds = static_cast<double>(f.gameTimeMs) / 1000.0;
+    // Undrawn frames have no CRCs: that run's hash is of its lines alone,
+    // and is named so, never to be taken for a drawn run's.
     printf("summary: games %d, game time %.3f s, frames %llu, wall time %.3f s, speed %.1fx real time, peak agents %d, "
-           "run hash %016llx\n",
+           "%s %016llx\n",
            f.games, gameSeconds, static_cast<unsigned long long>(f.frames), wall, wall > 0 ? gameSeconds / wall : 0.0,
-           f.peakAgents, static_cast<unsigned long long>(f.runHash));
+           f.peakAgents, noDraw ? "lines hash" : "run hash", static_cast<unsigned long long>(f.runHash));
     if (soak) {
         SoakFigures s = soakFigures();
         printf("soak: %llu ticks and %llu screens checked, no breach; peak threats %d, peak agents %d\n",
@@ -140,6 +146,7 @@ int main(int argc, char **argv) {
         const char *value = arg.value;
         switch (static_cast<ReplayOption>(arg.option)) {
         case NoShots: settings.shoots = false; break;
+        case NoDraw: noDraw = true; break;
         case Soak:
         case SoakCrowded:
             soak = true;
@@ -165,6 +172,8 @@ int main(int argc, char **argv) {
     if (!random && (savePath != nullptr || minutesGiven || !settings.shoots || soak)) {
         badCommandLine("--save, --minutes, --no-shots and the soaks go with --random-player");
     }
+
+    if (noDraw && crcsPath != nullptr) badCommandLine("--frame-crcs wants drawn frames: not with --no-draw");
 
     journal = absolutePath(journal);
     savePath = absolutePath(savePath);
@@ -202,7 +211,8 @@ int main(int argc, char **argv) {
     }
     linesFile = linesPath != nullptr ? createOrFail(linesPath) : stdout;
     crcsFile = crcsPath != nullptr ? createOrFail(crcsPath) : nullptr;
-    startRunReport(linesFile, linesPath != nullptr ? linesPath : "standard output", crcsFile, crcsPath, true);
+    startRunReport(linesFile, linesPath != nullptr ? linesPath : "standard output", crcsFile, crcsPath, !noDraw);
+    if (noDraw) game.drawsPlay = false;
     if (soak) startSoakChecks(crowded);
 
     wallStart = std::chrono::steady_clock::now();

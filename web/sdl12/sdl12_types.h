@@ -136,6 +136,7 @@ extern "C" {
 #endif
 SDL_Surface *SDL12_SetVideoMode(int width, int height, int bpp, Uint32 flags);
 void SDL12_UpdateRect(SDL_Surface *screen, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
+char *SDL12_VideoDriverName(char *name, int size);
 void SDL12_WM_SetCaption(const char *title, const char *icon);
 void SDL12_WM_SetIcon(SDL_Surface *icon, Uint8 *mask);
 int SDL12_SetColors(SDL_Surface *surface, SDL_Color *colors, int first, int count);

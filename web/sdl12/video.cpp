@@ -77,6 +77,14 @@ extern "C" void SDL12_UpdateRect(SDL_Surface *surface, Sint32 x, Sint32 y, Uint3
 #endif
 }
 
+// SDL2's name of the driver in use ("emscripten" in a browser, "dummy" under node).
+extern "C" char *SDL12_VideoDriverName(char *name, int size) {
+    const char *driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || name == nullptr || size <= 0) return nullptr;
+    SDL_strlcpy(name, driver, static_cast<size_t>(size));
+    return name;
+}
+
 extern "C" void SDL12_WM_SetCaption(const char *title, const char *) {
     if (window != nullptr) SDL_SetWindowTitle(window, title);
 }

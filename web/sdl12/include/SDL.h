@@ -37,6 +37,7 @@
 #define SDL_Init SDL12_Init
 #define SDL_SetVideoMode SDL12_SetVideoMode
 #define SDL_UpdateRect SDL12_UpdateRect
+#define SDL_VideoDriverName SDL12_VideoDriverName
 #define SDL_WM_SetCaption SDL12_WM_SetCaption
 #define SDL_WM_SetIcon SDL12_WM_SetIcon
 #define SDL_SetColors SDL12_SetColors
