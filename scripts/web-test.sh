@@ -81,7 +81,7 @@ else
   node web/serve_check.mjs "$port" || status=1
 fi
 kill "$serve_pid" 2>/dev/null
-wait "$serve_pid" 2>/dev/null
+wait "$serve_pid" 2>/dev/null || true # ended by the kill above: status 143
 
 echo "web tests: build ${build_time} s, whole $((SECONDS - start)) s"
 exit $status
