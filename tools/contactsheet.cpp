@@ -103,14 +103,7 @@ int main(int argc, char **argv) {
     const ProgramUsage usage = {"watchpost-contactsheet", "usage: watchpost-contactsheet DATA_DIR OUT.bmp\n"
                                 "Draws every sprite frame, the city, the title and the AI map of DATA_DIR onto one sheet.\n"};
     const char *paths[2] = {nullptr, nullptr};
-    int given = 0;
-    ArgReader reader = argReader(argc, argv);
-    for (Arg arg = nextArg(&reader, nullptr, 0); arg.kind != ArgDone; arg = nextArg(&reader, nullptr, 0)) {
-        answerCommonArg(usage, arg);
-        if (given == 2) refuseCommandLine(usage, "too many arguments");
-        paths[given++] = arg.value;
-    }
-    if (given < 2) refuseCommandLine(usage, "a data folder and a picture to write are both needed");
+    if (readOperands(usage, argc, argv, paths, 2, "too many arguments") < 2) refuseCommandLine(usage, "a data folder and a picture to write are both needed");
     const char *outPath = paths[1];
     std::string dir = paths[0];
     Picture sprites, city, logo, aimap, font;

@@ -66,14 +66,7 @@ int main(int argc, char **argv) {
                                 "Plays one long game with no shots and writes, per game minute, the cost of a frame's\n"
                                 "drawing and of a tick and the agents in use to OUT.csv. Run it in the folder that holds data/.\n"};
     const char *operands[3] = {nullptr, nullptr, nullptr};
-    int given = 0;
-    ArgReader reader = argReader(argc, argv);
-    for (Arg arg = nextArg(&reader, nullptr, 0); arg.kind != ArgDone; arg = nextArg(&reader, nullptr, 0)) {
-        answerCommonArg(usage, arg);
-        if (given == 3) refuseCommandLine(usage, "too many arguments");
-        operands[given++] = arg.value;
-    }
-    if (given == 0) refuseCommandLine(usage, "no output file given");
+    if (readOperands(usage, argc, argv, operands, 3, "too many arguments") == 0) refuseCommandLine(usage, "no output file given");
     char problem[240];
     unsigned long long minutesValue = 60;
     unsigned long long seedValue = 1;

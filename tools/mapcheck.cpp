@@ -23,12 +23,7 @@ const ProgramUsage usage = {"watchpost-mapcheck",
 
 int main(int argc, char **argv) {
     const char *path = nullptr;
-    ArgReader reader = argReader(argc, argv);
-    for (Arg arg = nextArg(&reader, nullptr, 0); arg.kind != ArgDone; arg = nextArg(&reader, nullptr, 0)) {
-        answerCommonArg(usage, arg);
-        if (path != nullptr) refuseCommandLine(usage, "one map at a time");
-        path = arg.value;
-    }
+    readOperands(usage, argc, argv, &path, 1, "one map at a time");
     if (path == nullptr) refuseCommandLine(usage, "no map given");
     // Read as the game reads it: a plain file of bounded size whose headers
     // hold what the file holds.

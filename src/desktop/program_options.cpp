@@ -102,3 +102,14 @@ bool wholeNumberArg(const char *option, const char *text, unsigned long long min
     *out = value;
     return true;
 }
+
+int readOperands(const ProgramUsage &usage, int argc, char **argv, const char **operands, int most, const char *tooMany) {
+    int given = 0;
+    ArgReader reader = argReader(argc, argv);
+    for (Arg arg = nextArg(&reader, nullptr, 0); arg.kind != ArgDone; arg = nextArg(&reader, nullptr, 0)) {
+        answerCommonArg(usage, arg);
+        if (given == most) refuseCommandLine(usage, tooMany);
+        operands[given++] = arg.value;
+    }
+    return given;
+}

@@ -56,6 +56,11 @@ void answerCommonArg(const ProgramUsage &usage, const Arg &arg);
 // "PROGRAM: problem", the usage line, status 2.
 [[noreturn]] void refuseCommandLine(const ProgramUsage &usage, const char *problem);
 
+// A command line of operands alone (and help and version): at most `most` of
+// them into `operands`, refused with `tooMany` past that; returns how many
+// were given.
+int readOperands(const ProgramUsage &usage, int argc, char **argv, const char **operands, int most, const char *tooMany);
+
 // A whole number from min to max, or false with the refusal in `problem`.
 bool wholeNumberArg(const char *option, const char *text, unsigned long long min, unsigned long long max,
                     unsigned long long *out, char *problem, int problemSize);

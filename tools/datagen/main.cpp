@@ -15,12 +15,7 @@ int main(int argc, char **argv) {
                                 "usage: watchpost-datagen DATA_DIR\n"
                                 "Writes the game's data files (pictures, AI map, sounds, icons) into DATA_DIR, creating it.\n"};
     const char *given = nullptr;
-    ArgReader reader = argReader(argc, argv);
-    for (Arg arg = nextArg(&reader, nullptr, 0); arg.kind != ArgDone; arg = nextArg(&reader, nullptr, 0)) {
-        answerCommonArg(usage, arg);
-        if (given != nullptr) refuseCommandLine(usage, "one folder at a time");
-        given = arg.value;
-    }
+    readOperands(usage, argc, argv, &given, 1, "one folder at a time");
     if (given == nullptr || given[0] == '\0') refuseCommandLine(usage, "no folder given");
     checkedOutputProgram = "watchpost-datagen";
     std::string dir = given;
