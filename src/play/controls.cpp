@@ -95,12 +95,12 @@ int handleControl(int code, int pressed) {
     case SDLK_EQUALS:
     case SDLK_KP_PLUS:
         // Halving the divisor makes the sound louder.
-        if (pressed && game.volumeDivisor.load() > 2) game.volumeDivisor.store(game.volumeDivisor.load() / 2);
+        if (pressed && game.volumeDivisor.load() > LoudestVolumeDivisor) game.volumeDivisor.store(game.volumeDivisor.load() / 2);
         break;
     case ButtonVolDown:
     case SDLK_MINUS:
     case SDLK_KP_MINUS:
-        if (pressed && game.volumeDivisor.load() < 64) game.volumeDivisor.store(game.volumeDivisor.load() * 2);
+        if (pressed && game.volumeDivisor.load() < SoftestVolumeDivisor) game.volumeDivisor.store(game.volumeDivisor.load() * 2);
         break;
     default:
         // START and SELECT (8, 9) and every other code: their releases that

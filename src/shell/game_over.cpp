@@ -22,11 +22,11 @@ const char *verdictLine(GameOverReason reason) {
 }
 
 const char *ratingLine(int32_t score) {
-    if (score < -10000) return "Slow and extremely painful.";
+    if (score < PainfulScore) return "Slow and extremely painful.";
     if (score < 0) return "Quick and painless.";
-    if (score < 25000) return "Poor.";
-    if (score < 50000) return "Decent.";
-    if (score < 100000) return "Above average.";
+    if (score < PoorScore) return "Poor.";
+    if (score < DecentScore) return "Decent.";
+    if (score < AboveAverageScore) return "Above average.";
     return "Welcome to heaven, baby!";
 }
 

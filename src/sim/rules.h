@@ -57,3 +57,14 @@ const float WidestZoom = 1.75f;
 const float ZoomStep = 0.3f;
 const float FarZoom = 1.0f;
 const float NearZoom = 0.25f;
+
+// Volume: every sample is divided by the divisor; a press halves it (louder)
+// or doubles it (softer) within these limits.
+const int32_t LoudestVolumeDivisor = 2;
+const int32_t SoftestVolumeDivisor = 64;
+
+// The verdict's rating: a final score below each threshold gets that line.
+const int32_t PainfulScore = -10000;
+const int32_t PoorScore = 25000;
+const int32_t DecentScore = 50000;
+const int32_t AboveAverageScore = 100000;

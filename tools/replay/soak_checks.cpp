@@ -14,6 +14,7 @@
 #include "shell/game_state.h"
 #include "sim/agents.h"
 #include "sim/nav_graph.h"
+#include "sim/rules.h"
 #include "shell/process_exit.h"
 
 namespace {
@@ -66,7 +67,7 @@ void checkAgents() {
 void checkControls() {
     if (game.shotCooldown < 0 || game.shotCooldown > 3000) breach("shotCooldown is %.0f", game.shotCooldown);
     int divisor = game.volumeDivisor.load();
-    if (divisor < 2 || divisor > 64) breach("volumeDivisor is %.0f", divisor);
+    if (divisor < LoudestVolumeDivisor || divisor > SoftestVolumeDivisor) breach("volumeDivisor is %.0f", divisor);
     if (!finite(game.cameraX) || !finite(game.cameraY) || game.cameraX < -160 || game.cameraX > 640 || game.cameraY < -120 ||
         game.cameraY > 480)
         breach("the camera is at %.3f, %.3f, outside its clamps", game.cameraX, game.cameraY);
