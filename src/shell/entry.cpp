@@ -137,7 +137,11 @@ int gameMain(int argc, char **argv) {
     return runGame();
 }
 
-int runGame() {
+namespace {
+
+// SDL, the window, the sound device and the seed, then the title screen: all
+// that comes before the first frame of play.
+void startUp() {
     if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
         exitProcess(1);
@@ -183,7 +187,10 @@ int runGame() {
     srand(ticksNow());
 
     showTitleScreen();
+}
 
+// Frames and events until SDL_QUIT: every other ending leaves through exit().
+int mainLoop() {
     uint32_t start = ticksNow();
     game.gameStartTicks = start;
     game.simClock = static_cast<int32_t>(start);
@@ -227,4 +234,11 @@ int runGame() {
             showPendingVerdict();
         }
     }
+}
+
+} // namespace
+
+int runGame() {
+    startUp();
+    return mainLoop();
 }
