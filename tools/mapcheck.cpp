@@ -47,25 +47,14 @@ int main(int argc, char **argv) {
     }
     // Room for a line about every point of a map within the limits.
     std::vector<char> report(1 << 20);
-    int breaches = validateAiMap(map, report.data(), static_cast<int>(report.size()), true);
-    int waypoints = 0;
-    int spawnPoints = 0;
-    if (map->format->BitsPerPixel == 8 && SDL_LockSurface(map) == 0) {
-        for (int y = 0; y < map->h && y < MapHeight; y++) {
-            for (int x = 0; x < map->w && x < MapWidth; x++) {
-                Uint8 value = static_cast<const Uint8 *>(map->pixels)[y * map->pitch + x];
-                waypoints += value == MapWaypoint;
-                spawnPoints += value == MapThreatSpawn || value == MapVipPoint || value == MapPedestrianSpawn;
-            }
-        }
-        SDL_UnlockSurface(map);
-    }
+    MapPointCounts counts;
+    int breaches = validateAiMap(map, report.data(), static_cast<int>(report.size()), true, &counts);
     SDL_FreeSurface(map);
     // The limits keep the graph build within a second or so; they are
     // printed either way so that a map's author sees how much room is left.
     char limits[200];
-    snprintf(limits, sizeof limits, "%d waypoints (at most %d), %d spawn points (at most %d)", waypoints, MaxWaypoints,
-             spawnPoints, MaxSpawnPoints);
+    snprintf(limits, sizeof limits, "%d waypoints (at most %d), %d spawn points (at most %d)", counts.waypoints, MaxWaypoints,
+             counts.spawnPoints, MaxSpawnPoints);
     if (breaches == 0) {
         printf("%s: a good AI map: %s\n", path, limits);
         return 0;

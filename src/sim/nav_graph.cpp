@@ -256,8 +256,9 @@ bool done(const BreachReport &report) { return !report.all && report.count > 0; 
 
 } // namespace
 
-int validateAiMap(SDL_Surface *map, char *report, int reportSize, bool all) {
+int validateAiMap(SDL_Surface *map, char *report, int reportSize, bool all, MapPointCounts *counts) {
     BreachReport breaches = {reportSize > 0 ? report : nullptr, reportSize, 0, 0, all};
+    if (counts != nullptr) *counts = MapPointCounts{0, 0};
     if (breaches.text != nullptr) breaches.text[0] = '\0';
     if (map == nullptr) {
         addBreach(breaches, "no AI map");
@@ -285,6 +286,7 @@ int validateAiMap(SDL_Surface *map, char *report, int reportSize, bool all) {
     }
     const int spawnCount = scan->spawnCount;
     const int waypointCount = scan->waypointCount;
+    if (counts != nullptr) *counts = MapPointCounts{waypointCount, spawnCount};
     if (waypointCount > MaxWaypoints)
         addBreach(breaches, "%d waypoints (value 4), at most %d", waypointCount, MaxWaypoints);
     if (spawnCount > MaxSpawnPoints && !done(breaches))

@@ -49,5 +49,11 @@ float distanceToWaypoint(int waypoint, float x, float y);
 // Reads only the given surface, never the game's graph or game.aiMap.
 // Returns the number of breaches; writes a description of the first one (or
 // of all, one per line, when `all` is set) into report. 0 means a good map;
-// with `all` unset it stops at the first breach.
-int validateAiMap(SDL_Surface *map, char *report, int reportSize, bool all);
+// with `all` unset it stops at the first breach. When `counts` is given it
+// gets the map's waypoints and spawn points as the check found them (0 when
+// the pixels could not be read as AI-map values).
+struct MapPointCounts {
+    int waypoints;
+    int spawnPoints;
+};
+int validateAiMap(SDL_Surface *map, char *report, int reportSize, bool all, MapPointCounts *counts = nullptr);
