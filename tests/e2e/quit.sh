@@ -41,14 +41,14 @@ for stage in title play game-over; do
     menu_log="$work/menu-$stage-$ending.log"
     if ! xs_start_game "$menu_log"; then
       fail "$label: no game window appeared"
-      xs_cleanup
+      xs_stop_game
       continue
     fi
     case $stage in
       title) sleep 1.5 ;; # loading is done or nearly; a quit queued during it acts at the title
-      play) xs_start_play || { fail "$label: play never began"; xs_cleanup; continue; } ;;
+      play) xs_start_play || { fail "$label: play never began"; xs_stop_game; continue; } ;;
       game-over)
-        { xs_start_play && xs_leave_post; } || { fail "$label: no game-over screen"; xs_cleanup; continue; }
+        { xs_start_play && xs_leave_post; } || { fail "$label: no game-over screen"; xs_stop_game; continue; }
         ;;
     esac
     case $ending in
@@ -58,7 +58,7 @@ for stage in title play game-over; do
     esac
     if ! xs_wait_exit 30; then
       fail "$label: still running 30 s later"
-      xs_cleanup
+      xs_stop_game
       continue
     fi
     [ "$XS_STATUS" = 0 ] || fail "$label: status $XS_STATUS"

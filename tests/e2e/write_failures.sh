@@ -152,10 +152,10 @@ else
       fi
       if ! xs_start_game "$work/menu.log" "$option" "$p" "$witness_option" "$witness"; then
         fail "$label on $place: no window"
-        xs_cleanup
+        xs_stop_game
         continue
       fi
-      xs_start_play || { fail "$label on $place: play never began"; xs_cleanup; continue; }
+      xs_start_play || { fail "$label on $place: play never began"; xs_stop_game; continue; }
       deadline=$((SECONDS + 120))
       until grep -qF "cannot write $p" "$work/game.err" || ((SECONDS > deadline)); do sleep 0.5; done
       before=$(count "$witness")
@@ -164,7 +164,7 @@ else
       alive=yes
       kill -0 "$XS_GAME_PID" 2>/dev/null || alive=no
       kill -TERM "$XS_GAME_PID"
-      xs_wait_exit 30 || { fail "$label on $place: still running after SIGTERM"; xs_cleanup; continue; }
+      xs_wait_exit 30 || { fail "$label on $place: still running after SIGTERM"; xs_stop_game; continue; }
       if ! one_line "$work/game.err" "$p" write; then
         fail "$label on $place: no single line naming $p: $(head -c 400 "$work/game.err")"
       elif [ "$alive" != yes ] || [ "$after" -le "$before" ]; then

@@ -21,13 +21,18 @@ xs_need_tools() {
   done
 }
 
-# Kills what is still running; the caller's EXIT trap calls it.
-xs_cleanup() {
+# Kills the game if it still runs; the X server stays for the next case.
+xs_stop_game() {
   if [ -n "$XS_GAME_PID" ] && kill -0 "$XS_GAME_PID" 2>/dev/null; then
     kill -CONT "$XS_GAME_PID" 2>/dev/null
     kill -KILL "$XS_GAME_PID" 2>/dev/null
     wait "$XS_GAME_PID" 2>/dev/null
   fi
+}
+
+# Kills what is still running; the caller's EXIT trap calls it.
+xs_cleanup() {
+  xs_stop_game
   if [ -n "$XS_XVFB_PID" ] && kill -0 "$XS_XVFB_PID" 2>/dev/null; then
     kill "$XS_XVFB_PID" 2>/dev/null
     wait "$XS_XVFB_PID" 2>/dev/null
@@ -63,7 +68,16 @@ xs_start_game() {
     exec "$game" "$@"
   ) >"$work/game.out" 2>"$work/game.err" &
   XS_GAME_PID=$!
-  XS_WINDOW=$(timeout 60 xdotool search --sync --onlyvisible --name '^Watchpost$' 2>/dev/null | head -n 1)
+  # A search fails at once when a window it is looking at goes away (the
+  # previous game's, still being torn down by a busy server): search again.
+  XS_WINDOW=""
+  local deadline=$((SECONDS + 60))
+  while [ -z "$XS_WINDOW" ] && ((SECONDS < deadline)); do
+    XS_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Watchpost$' 2>/dev/null | head -n 1)
+    [ -n "$XS_WINDOW" ] && break
+    kill -0 "$XS_GAME_PID" 2>/dev/null || return 1
+    sleep 0.2
+  done
   [ -n "$XS_WINDOW" ] || return 1
   xdotool mousemove --window "$XS_WINDOW" 300 230
   xdotool windowfocus "$XS_WINDOW" 2>/dev/null
