@@ -80,11 +80,12 @@ void answerCommonArg(const ProgramUsage &usage, const Arg &arg) {
     if (arg.kind == ArgHelp) {
         fputs(usage.help, stdout);
         if (usage.help[0] != '\0' && usage.help[strlen(usage.help) - 1] != '\n') fputc('\n', stdout);
-        exitProcess(fflush(stdout) == 0 ? 0 : 1);
+        // Help that cannot reach its reader is a failure, not an answer.
+        exitProcess(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);
     }
     if (arg.kind == ArgVersion) {
         printf("%s %s\n", usage.program, WATCHPOST_VERSION);
-        exitProcess(fflush(stdout) == 0 ? 0 : 1);
+        exitProcess(fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1);
     }
     if (arg.kind == ArgBad) refuseCommandLine(usage, arg.problem);
 }

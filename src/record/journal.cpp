@@ -472,9 +472,10 @@ size_t journalHeader(unsigned char *bytes, const JournalOrigin &origin) {
 
 } // namespace
 
-void writeJournalHeader(FILE *file, const JournalOrigin &origin) {
+bool writeJournalHeader(FILE *file, const JournalOrigin &origin) {
     unsigned char bytes[journalHeaderMax];
-    fwrite(bytes, 1, journalHeader(bytes, origin), file);
+    const size_t size = journalHeader(bytes, origin);
+    return fwrite(bytes, 1, size, file) == size;
 }
 
 bool startRecording(const char *path, const JournalOrigin &origin, char *error, int errorSize) {

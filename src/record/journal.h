@@ -21,7 +21,7 @@ const uint16_t journalFormatVersion = 1;
 
 // Writes a header for this game and its data, as a recording begins, to
 // `file`; the journal's records follow it.
-void writeJournalHeader(FILE *file, const JournalOrigin &origin);
+bool writeJournalHeader(FILE *file, const JournalOrigin &origin); // false when it was not all written
 
 // Starts writing every input to `path`: the sources in `game` are wrapped,
 // so whatever they are (SDL, a test's, the random player's) is recorded.
