@@ -8,6 +8,7 @@
 #   bash scripts/no-draw.sh [MINUTES] [SEED]   (defaults: 60 minutes, seed 3)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.bash
 minutes=${1:-60}
 seed=${2:-3}
 case "$minutes$seed" in
@@ -15,8 +16,8 @@ case "$minutes$seed" in
 esac
 
 bash scripts/install-deps.sh game
-build=build-release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+build=build
+cmake --preset release >/dev/null
 cmake --build "$build" -j 2 --target watchpost-replay >/dev/null
 runner=$PWD/$build/watchpost-replay
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy

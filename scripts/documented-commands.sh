@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Tries the documented commands that no other leg runs, as a reader types them
+# but with short arguments: the README's play command in a virtual X server,
+# the measuring scripts of the performance guide and the page's audit. Each
+# must end with status 0 and print the figure it promises; a command that
+# stops working fails here instead of in a reader's hands.
+#
+#   bash scripts/documented-commands.sh          (the web audit wants scripts/web.sh first)
+#
+# Part of the whole test run, after the web leg. The figures printed are not
+# kept: they come from a busy machine and from runs far shorter than the
+# guide's own.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+start=$SECONDS
+work=$(mktemp -d "${TMPDIR:-/tmp}/watchpost-documented.XXXXXX")
+status=0
+XS_NAME=documented
+# shellcheck source=tests/e2e/x_session.bash
+source tests/e2e/x_session.bash
+trap 'xs_cleanup; rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+
+# NAME, a pattern its output must hold, then the command. Prints the lines
+# that matched, or the end of the output and FAIL.
+try() {
+  local name=$1 promise=$2 t0=$SECONDS
+  shift 2
+  if "$@" >"$work/$name.log" 2>&1 && grep -qE "$promise" "$work/$name.log"; then
+    echo "ok   $name ($((SECONDS - t0)) s): $*"
+    grep -E "$promise" "$work/$name.log" | head -n 4 | sed 's/^/       /'
+  else
+    echo "FAIL $name ($((SECONDS - t0)) s): $*"
+    tail -n 20 "$work/$name.log" | sed 's/^/       /'
+    status=1
+  fi
+}
+
+# The README's play command: the game in a window, played a moment, left on x, x.
+play() {
+  xs_need_tools
+  xs_start_x || { echo "Xvfb did not start"; return 1; }
+  export SDL_AUDIODRIVER=dummy
+  bash scripts/play.sh --lines "$work/play.lines" >"$work/game.out" 2>"$work/game.err" &
+  XS_GAME_PID=$!
+  # The build comes first: wait for the window as long as it takes.
+  local window="" deadline=$((SECONDS + 900))
+  while [ -z "$window" ] && ((SECONDS < deadline)); do
+    kill -0 "$XS_GAME_PID" 2>/dev/null || { cat "$work/game.err"; return 1; }
+    window=$(timeout 5 xdotool search --onlyvisible --name '^Watchpost$' 2>/dev/null | head -n 1)
+  done
+  [ -n "$window" ] || { echo "no game window"; return 1; }
+  xdotool windowfocus "$window" 2>/dev/null
+  sleep 2 # the title ignores releases in its first half second
+  local t
+  for t in $(seq 1 60); do
+    [ "$(grep -c '^game 1 time' "$work/play.lines" 2>/dev/null)" -ge 2 ] && break
+    xdotool key --delay 60 b
+    sleep 0.5
+  done
+  grep -q '^game 1 time' "$work/play.lines" 2>/dev/null || { echo "the game never started"; return 1; }
+  xdotool key --delay 60 x
+  sleep 3 # the verdict, then its half second before it takes keys
+  xdotool key --delay 60 x
+  xs_wait_exit 30 || { echo "the game did not leave after x, x"; return 1; }
+  echo "played $(grep -c '^game 1 time' "$work/play.lines") game seconds; the game left with status $XS_STATUS"
+  [ "$XS_STATUS" = 0 ]
+}
+
+try play 'left with status 0' play
+xs_cleanup
+try no-draw 'the same [0-9]+ lines' bash scripts/no-draw.sh 1
+try cost-curve 'wrote .*cost-curve.png' bash scripts/cost-curve.sh 1 "$work/cost-curve"
+if [ -s "$work/cost-curve/cost-curve.png" ] && [ "$(wc -l <"$work/cost-curve/cost-curve.csv")" -ge 2 ]; then
+  echo "       the curve: $(tail -n 1 "$work/cost-curve/cost-curve.csv")"
+else
+  echo "FAIL cost-curve: no curve written"
+  status=1
+fi
+try cpu-in-play '% of a core' bash scripts/cpu-in-play.sh 2
+# Instructions per frame over a journal of one game minute (the committed ones
+# would take minutes under callgrind).
+(cd build && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ./watchpost-replay --random-player 4 --minutes 1 \
+  --save "$work/one-minute.wpj" --lines /dev/null >"$work/one-minute.log" 2>&1) ||
+  { echo "FAIL instructions: no one-minute journal"; cat "$work/one-minute.log"; status=1; }
+try instructions 'instructions per frame: [0-9]+' bash scripts/instructions.sh "$work/one-minute.wpj"
+if [ -f build-web/site/index.html ]; then
+  try web-audit '^(mobile|desktop): ' bash scripts/web-audit.sh
+else
+  echo "FAIL web-audit: no build-web/site (run bash scripts/web.sh first)"
+  status=1
+fi
+echo "documented commands: $((SECONDS - start)) s"
+exit "$status"
