@@ -42,7 +42,7 @@ cleanup() {
 trap cleanup EXIT
 # A fresh system every time, so nothing a previous run installed hides a gap.
 if [ -d "$root" ]; then
-  umount -l "$root/proc" "$root/dev" 2>/dev/null || true
+  umount -l "$root/proc" "$root/dev" "$root/tmp" 2>/dev/null || true
   rm -rf --one-file-system "$root"
 fi
 mkdir -p "$top/debs"
@@ -68,6 +68,10 @@ git ls-files -z | tar --null -T - -cf - | tar -xf - -C "$root/src/watchpost"
 
 mount -t proc proc "$root/proc" && mounted+=("$root/proc")
 mount --bind /dev "$root/dev" && mounted+=("$root/dev")
+# The machine's /tmp as well: X servers answer on abstract sockets, which a
+# chroot shares with the machine, so the tests' virtual X servers must see
+# the machine's display locks to pick displays nobody else is using.
+mount --bind /tmp "$root/tmp" && mounted+=("$root/tmp")
 
 steps='set -e
 cd /src/watchpost
