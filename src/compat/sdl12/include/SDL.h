@@ -1,6 +1,6 @@
-// The SDL 1.2 interface the game is written against, for the web build: SDL2's surfaces,
-// sound, files and clock as they are, 1.2's video calls, rectangles, events and key codes
-// on top (web/sdl12/*.cpp). Desktop and handheld builds use the real SDL 1.2 instead.
+// The SDL 1.2 interface the game is written against, for builds on SDL2 alone (the web's):
+// SDL2's surfaces, sound, files and clock as they are, 1.2's video calls, rectangles, events
+// and key codes on top (src/compat/sdl12/*.cpp). Debian's builds use the real SDL 1.2 instead.
 #pragma once
 
 #include <SDL2/SDL_audio.h>
@@ -14,8 +14,8 @@
 
 #include "../sdl12_types.h"
 
-// The desktop's SDL and C headers declare _exit along the way, and the
-// journal calls it (from the exit handler) without asking for <unistd.h> itself.
+// The desktop's SDL and C headers bring <unistd.h> along the way; this one
+// does too, so a file that leans on that builds alike on every platform.
 #include <unistd.h>
 
 // SDL_Init's subsystem flags are the same numbers in both versions.
