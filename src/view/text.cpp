@@ -54,9 +54,9 @@ void drawGlyphs(int x, int y, SDL_Surface *font, const char *text) {
         SDL_UnlockSurface(screen);
         return;
     }
-    // Palette entries mapped on first use: text uses one or two of them.
-    Uint16 colours[256];
-    bool mapped[256] = {};
+    // The last palette entry mapped: the font's glyphs use one ink.
+    int lastIndex = -1;
+    Uint16 lastColour = 0;
     const int clipLeft = screen->clip_rect.x;
     const int clipTop = screen->clip_rect.y;
     const int clipRight = clipLeft + screen->clip_rect.w;
@@ -107,17 +107,17 @@ void drawGlyphs(int x, int y, SDL_Surface *font, const char *text) {
             for (int column = 0; column < w; column++) {
                 const Uint8 index = from[column];
                 if (index == transparentIndex) continue;
-                if (!mapped[index]) {
+                if (index != lastIndex) {
                     // An index past the palette maps to 0, as in SDL's own map.
                     if (index < palette->ncolors) {
                         const SDL_Color colour = palette->colors[index];
-                        colours[index] = static_cast<Uint16>(SDL_MapRGB(screen->format, colour.r, colour.g, colour.b));
+                        lastColour = static_cast<Uint16>(SDL_MapRGB(screen->format, colour.r, colour.g, colour.b));
                     } else {
-                        colours[index] = 0;
+                        lastColour = 0;
                     }
-                    mapped[index] = true;
+                    lastIndex = index;
                 }
-                to[column] = colours[index];
+                to[column] = lastColour;
             }
         }
     }
