@@ -48,6 +48,6 @@ done
 # Presenting goes through sdl12-compat into SDL2, whose functions have no
 # symbols here: its whole share, from the call in.
 for call in 'SDL_UpdateRect' 'renderCityView' 'drawAgent' 'stepAgent' 'drawHud'; do
-  count=$(grep -E "[ :]$call[ (]" "$out/inclusive.txt" | sed -n 1p | awk '{gsub(",", "", $1); print $1}')
+  count=$({ grep -E "[ :]$call[ (]" "$out/inclusive.txt" || true; } | sed -n 1p | awk '{gsub(",", "", $1); print $1}')
   if [ -n "$count" ]; then printf 'with all it calls: %-15s %10d per frame\n' "$call" $((count / frames)); fi
 done
