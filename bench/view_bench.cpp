@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "play/camera.h"
 #include "shell/game_state.h"
@@ -121,6 +122,18 @@ void BM_SoftStretch(benchmark::State &state) {
     state.SetLabel("zoom " + std::to_string(game.zoom).substr(0, 4));
 }
 
+// The floor of any full-screen picture: a plain copy of 320x240 pixels of the
+// city, row by row, into the screen (what the memory can do, no scaling).
+void BM_PlainCopy(benchmark::State &state) {
+    setUp();
+    const Uint16 *from = static_cast<const Uint16 *>(city->pixels) + 180 * (city->pitch / 2) + 240;
+    for (auto _ : state) {
+        Uint16 *to = static_cast<Uint16 *>(game.screen->pixels);
+        for (int y = 0; y < 240; y++) memcpy(to + y * (game.screen->pitch / 2), from + y * (city->pitch / 2), 320 * sizeof(Uint16));
+        benchmark::ClobberMemory();
+    }
+}
+
 // Everything a frame draws: view, every slot, HUD (no simulation, no present).
 void BM_DrawnFrame768Pedestrians(benchmark::State &state) {
     setUp();
@@ -141,8 +154,29 @@ void BM_DrawnFrame768Pedestrians(benchmark::State &state) {
     state.SetLabel("zoom " + std::to_string(game.zoom).substr(0, 4));
 }
 
+// The parts of a drawn frame on their own, at the frame's four zooms: the
+// sway's sines, the pass over every slot, and that pass with the HUD after
+// it (the HUD shows a profile when a slot is under the crosshair).
+void BM_FramePart(benchmark::State &state) {
+    setUp();
+    const float frameZooms[] = {1.0f, 0.5f, 0.25f, 0.05f};
+    aimCamera(frameZooms[state.range(1)]);
+    const char *names[] = {"camera sway", "every slot", "every slot and the HUD"};
+    for (auto _ : state) {
+        game.profiledAgent = nullptr;
+        if (state.range(0) == 0) updateCameraView();
+        if (state.range(0) >= 1)
+            for (int i = 0; i < game.agentCapacity; i++) drawAgent(&game.agents[i]);
+        if (state.range(0) == 2) drawHud();
+        benchmark::ClobberMemory();
+    }
+    state.SetLabel(std::string(names[state.range(0)]) + ", zoom " + std::to_string(game.zoom).substr(0, 4));
+}
+
 } // namespace
 
 BENCHMARK(BM_RenderCityView)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SoftStretch)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FramePart)->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawnFrame768Pedestrians)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);

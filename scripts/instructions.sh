@@ -35,7 +35,7 @@ total=$(grep -m1 'PROGRAM TOTALS' "$out/annotate.txt" | awk '{gsub(",", "", $1);
 echo "journal: $(basename "$journal")${*:+ ($*)}, $frames frames of play"
 printf 'instructions per frame: %d\n' $((total / frames))
 echo "top five functions (own instructions per frame):"
-grep -E '^ *[0-9,]+ +\( *[0-9.]+%\) ' "$out/annotate.txt" | grep -v 'PROGRAM TOTALS' | head -n 5 |
+grep -E '^ *[0-9,]+ +\( *[0-9.]+%\) ' "$out/annotate.txt" | grep -v 'PROGRAM TOTALS' | sed -n 1,5p |
   sed -E 's/^ *([0-9,]+) +\( *([0-9.]+%)\) +(.*)$/\1|\2|\3/' | while IFS='|' read -r count percent name; do
   count=${count//,/}
   object=$(sed -nE 's/.*\[(.*)\]$/\1/p' <<<"$name")
@@ -48,6 +48,6 @@ done
 # Presenting goes through sdl12-compat into SDL2, whose functions have no
 # symbols here: its whole share, from the call in.
 for call in 'SDL_UpdateRect' 'renderCityView' 'drawAgent' 'stepAgent' 'drawHud'; do
-  count=$(grep -E "[ :]$call[ (]" "$out/inclusive.txt" | head -n 1 | awk '{gsub(",", "", $1); print $1}')
-  [ -n "$count" ] && printf 'with all it calls: %-15s %10d per frame\n' "$call" $((count / frames))
+  count=$({ grep -E "[ :]$call[ (]" "$out/inclusive.txt" || true; } | sed -n 1p | awk '{gsub(",", "", $1); print $1}')
+  if [ -n "$count" ]; then printf 'with all it calls: %-15s %10d per frame\n' "$call" $((count / frames)); fi
 done

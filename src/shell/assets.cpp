@@ -31,7 +31,7 @@ void loadFontSet() {
     for (int i = 0; i < 5; i++) {
         SDL_Surface *font = loadPictureOrFail(fontPath, FontPicture);
         game.fonts[i] = font;
-        SDL_SetColorKey(font, SDL_SRCCOLORKEY, 1);
+        SDL_SetColorKey(font, SDL_SRCCOLORKEY, FontTransparentIndex);
     }
     // The ink colours must be in place before the first blit, which is when
     // SDL builds its colour map for an 8-bit source.

@@ -68,6 +68,30 @@ int halfSide(float zoom) {
     return lastHalfSide;
 }
 
+// The zoom's band, far (FarZoom and wider) or near (NearZoom and closer):
+// two float comparisons, which without an FPU are library calls, and were
+// most of the cost of a slot whose pedestrian then leaves at once. The same
+// for every slot of a frame, so compared again only when the zoom's bits
+// change.
+struct ZoomBand {
+    bool far;
+    bool near;
+};
+
+ZoomBand zoomBand(float zoom) {
+    static uint32_t lastZoomBits = 0;
+    static bool known = false;
+    static ZoomBand lastBand = {false, false};
+    uint32_t bits;
+    memcpy(&bits, &zoom, sizeof bits);
+    if (!known || bits != lastZoomBits) {
+        lastBand = {zoom >= FarZoom, zoom <= NearZoom};
+        lastZoomBits = bits;
+        known = true;
+    }
+    return lastBand;
+}
+
 int clampInt(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
 
 // Where an agent is drawn this frame: its steady screen position (no sway),
@@ -163,8 +187,9 @@ void drawAgent(Agent *agent) {
     if (!game.drawsPlay && kind != Threat) return;
 
     const float zoom = game.zoom;
-    const bool far = zoom >= FarZoom;
-    const bool near = zoom <= NearZoom;
+    const ZoomBand band = zoomBand(zoom);
+    const bool far = band.far;
+    const bool near = band.near;
     // The crowd vanishes from far away. Without an FPU every float operation
     // below is a library call, so a hidden pedestrian leaves before any.
     if (far && kind == Pedestrian) return;

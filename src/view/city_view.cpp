@@ -91,6 +91,13 @@ inline ColumnSplit splitColumns(int32_t leftEdge, int32_t step, int32_t rowWidth
 struct ColumnTables {
     Uint16 backdropLine[screenWidth];
     int32_t columns[2][screenWidth];
+    // Whether the picture columns of a row parity advance one source column
+    // per screen column (a step of exactly one city pixel, as at 100x): then
+    // column c reads source column c + evenBase (even c) or c + oddBase (odd
+    // c), and the row needs no table.
+    bool unit[2];
+    int32_t evenBase[2];
+    int32_t oddBase[2];
 };
 
 // The backdrop shows vertical grid lines where the undithered column
@@ -106,6 +113,19 @@ inline void buildColumnTables(ColumnTables &tables, int32_t leftEdge, int32_t st
             tables.columns[1][c] = static_cast<int32_t>(position + static_cast<uint32_t>(dither[2 * (k + 1) + 1])) >> 12;
         }
         position += static_cast<uint32_t>(step);
+    }
+    // Checked against the tables themselves rather than worked out from the
+    // step, so a wrap or a rounding the formula missed keeps the tables.
+    for (int p = 0; p < 2; p++) {
+        tables.unit[p] = step == 4096 && split.end - split.start >= 2;
+        if (!tables.unit[p]) continue;
+        const int first = split.start;
+        const int32_t firstBase = tables.columns[p][first] - first;
+        const int32_t secondBase = tables.columns[p][first + 1] - (first + 1);
+        tables.evenBase[p] = (first & 1) ? secondBase : firstBase;
+        tables.oddBase[p] = (first & 1) ? firstBase : secondBase;
+        for (int c = first; c < split.end && tables.unit[p]; c++)
+            tables.unit[p] = tables.columns[p][c] == c + ((c & 1) ? tables.oddBase[p] : tables.evenBase[p]);
     }
 }
 
@@ -183,6 +203,21 @@ void renderCityView(SDL_Surface *source, float left, float top, float step) {
 
             const Uint16 *evenRow = row.evenRow;
             const Uint16 *oddRow = row.oddRow;
+            if (tables.unit[parity]) {
+                const int32_t evenBase = tables.evenBase[parity];
+                const int32_t oddBase = tables.oddBase[parity];
+                int c = start;
+                if (c & 1) {
+                    out[c] = oddRow[c + oddBase];
+                    c++;
+                }
+                for (; c + 1 < end; c += 2) {
+                    out[c] = evenRow[c + evenBase];
+                    out[c + 1] = oddRow[c + 1 + oddBase];
+                }
+                if (c < end) out[c] = evenRow[c + evenBase];
+                continue;
+            }
             const int32_t *column = tables.columns[parity];
             int c = start;
             if (c & 1) {

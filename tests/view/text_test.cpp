@@ -4,6 +4,7 @@
 #include <string>
 
 #include "test_support.h"
+#include "view_test_support.h"
 #include "view/text.h"
 
 namespace {
@@ -124,6 +125,48 @@ TEST_F(TextTest, TextStartingOffTheTopLeftKeepsItsPen) {
             bool inked = ink('B', column + 2, row + 3); // B's cell starts at (-2, -3)
             EXPECT_EQ(screenPixel(column, row), inked ? rgb565(255, 255, 255) : background) << column << "," << row;
         }
+}
+
+// Text is written straight into the screen rather than blitted glyph by
+// glyph; every pixel must be the one SDL's own blit gives, wherever the
+// text is cut: by each edge, a corner, codes outside the font, a pen far
+// off the screen, and a clip rectangle of the screen's own.
+TEST_F(TextTest, TextIsPixelForPixelSdlsBlitOfEachGlyph) {
+    struct Case {
+        int x, y;
+        SDL_Rect clip;
+    } cases[] = {
+        {-3, 5, {0, 0, 320, 240}},     {317, 100, {0, 0, 320, 240}},  {40, -4, {0, 0, 320, 240}},
+        {40, 237, {0, 0, 320, 240}},   {-2, -5, {0, 0, 320, 240}},    {318, 238, {0, 0, 320, 240}},
+        {-400, 50, {0, 0, 320, 240}},  {100, 300, {0, 0, 320, 240}},  {30, 20, {33, 22, 9, 3}},
+        {30, 20, {0, 0, 0, 0}},
+    };
+    const char *text = "Ag\x7f 0\t\xc8~ Zq";
+    SDL_Surface *expected = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, game.screen->format->Rmask,
+                                                 game.screen->format->Gmask, game.screen->format->Bmask, 0);
+    ASSERT_NE(expected, nullptr);
+    for (const Case &c : cases) {
+        for (int colour : {Black, Yellow}) {
+            SDL_Rect clip = c.clip;
+            SDL_SetClipRect(game.screen, &clip);
+            fillScreen(background);
+            for (int i = 0; text[i] != '\0'; i++) {
+                SDL_Rect source = {0, static_cast<Sint16>(static_cast<unsigned char>(text[i]) * 6 - 192), 4, 6};
+                SDL_Rect dest = {static_cast<Sint16>(c.x + 4 * i), static_cast<Sint16>(c.y), 4, 6};
+                SDL_BlitSurface(game.fonts[colour], &source, game.screen, &dest);
+            }
+            for (int y = 0; y < 240; y++)
+                for (int x = 0; x < 320; x++) surfacePixel(expected, x, y) = screenPixel(x, y);
+            fillScreen(background);
+            drawText(c.x, c.y, colour, "%s", text);
+            SDL_SetClipRect(game.screen, nullptr);
+            for (int y = 0; y < 240; y++)
+                for (int x = 0; x < 320; x++)
+                    ASSERT_EQ(screenPixel(x, y), surfacePixel(expected, x, y))
+                        << "text at " << c.x << "," << c.y << ", pixel " << x << "," << y;
+        }
+    }
+    SDL_FreeSurface(expected);
 }
 
 TEST_F(TextTest, OverlongTextIsCutAtTheBufferNotOverrun) {

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The WebAssembly runner's replay speed against the native runner's, in one run:
+# the same unseen game (the seeded random player, MINUTES of game time) played
+# by the native Release runner and by the node runner of scripts/web.sh, taken
+# in turns REPEATS times so both see the same load. The run hashes must match
+# (every per-second line and every frame's CRC); prints each pair's speeds and
+# the ratio wasm / native, then the median ratio.
+#
+#   bash scripts/web-speed.sh [MINUTES] [REPEATS]   (defaults: 6 minutes, 3 times)
+#
+# WATCHPOST_WEB_BUILT=1 skips scripts/web.sh (the web build is already made).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+minutes=${1:-6}
+repeats=${2:-3}
+case "$minutes$repeats" in
+  '' | *[!0-9]*) echo "usage: bash scripts/web-speed.sh [MINUTES] [REPEATS]" >&2; exit 2 ;;
+esac
+
+[ "${WATCHPOST_WEB_BUILT:-}" = 1 ] || bash scripts/web.sh >/dev/null
+build=build-release
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+cmake --build "$build" -j 2 --target watchpost-replay >/dev/null
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+
+# speed and hash from a summary line: "... speed 24.3x real time ... run hash 0123abcd"
+speed() { sed -n 's/^summary: .* speed \([0-9.]*\)x real time.*/\1/p' <<<"$1"; }
+hash() { sed -n 's/^summary: .* run hash \([0-9a-f]*\).*/\1/p' <<<"$1"; }
+
+args=(--random-player 7 --minutes "$minutes" --lines /dev/null)
+ratios=()
+echo "load: $(uptime | sed 's/.*load average: //')"
+for i in $(seq "$repeats"); do
+  native=$("$build/watchpost-replay" "${args[@]}" --data build-web/host | tail -n 1)
+  wasm=$(node build-web/wasm/watchpost-replay.js "${args[@]}" --data build-web/data | tail -n 1)
+  if [ -z "$(hash "$native")" ] || [ "$(hash "$native")" != "$(hash "$wasm")" ]; then
+    echo "FAIL the runs differ: native ${native#summary: }; wasm ${wasm#summary: }" >&2
+    exit 1
+  fi
+  ratio=$(awk -v w="$(speed "$wasm")" -v n="$(speed "$native")" 'BEGIN { printf "%.2f", w / n }')
+  ratios+=("$ratio")
+  echo "run $i: native $(speed "$native")x, wasm $(speed "$wasm")x real time: wasm / native $ratio (run hash $(hash "$wasm"))"
+done
+echo "median wasm / native: $(printf '%s\n' "${ratios[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')" \
+  "(load afterwards: $(uptime | sed 's/.*load average: //'))"
