@@ -62,6 +62,18 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# The X server comes first: the prefix's desktop process, started with it,
+# serves every window the programs make.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+XS_XVFB_PID=$!
+display=""
+for _ in $(seq 1 100); do
+  display=$(tr -dc 0-9 <"$work/display" 2>/dev/null)
+  [ -n "$display" ] && break
+  sleep 0.1
+done
+[ -n "$display" ] || { echo "FAIL Xvfb did not start: $(cat "$work/xvfb.log")"; exit 1; }
+export DISPLAY=":$display"
 prefix_start=$SECONDS
 "$wine" wineboot -i >/dev/null 2>&1
 echo "wine prefix made in $((SECONDS - prefix_start)) s ($("$wine" --version 2>/dev/null))"
@@ -124,15 +136,6 @@ else
 fi
 
 # The real window under Xvfb.
-xvfb_log=$work/xvfb.log
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$xvfb_log" 2>&1 &
-XS_XVFB_PID=$!
-for _ in $(seq 1 100); do
-  display=$(tr -dc 0-9 <"$work/display" 2>/dev/null)
-  [ -n "$display" ] && break
-  sleep 0.1
-done
-export DISPLAY=":$display"
 title_crc=$(sed -n 2p "$work/native-catch.crc")
 bash tests/windows/window.sh "$wine" "$exe/watchpost.exe" "$native" "$work" "$title_crc" || status=1
 if [ "${WATCHPOST_UPDATE_SCREENSHOTS:-}" = 1 ] && [ -s "$work/play.png" ]; then

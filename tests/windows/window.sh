@@ -31,7 +31,7 @@ window_crc() {
 start_game() {
   (
     cd "$native" || exit 1
-    SDL_AUDIODRIVER=dummy exec "$wine" "$exe" --record "Z:$work/$1.wpj" --lines "Z:$work/$1.lines"
+    SDL_AUDIODRIVER=dummy WINEDEBUG=${WINDOW_WINEDEBUG:--all} exec "$wine" "$exe" --record "Z:$work/$1.wpj" --lines "Z:$work/$1.lines"
   ) >"$work/game.out" 2>"$work/game.err" &
   XS_GAME_PID=$!
   XS_WINDOW=""
