@@ -13,7 +13,7 @@ target_include_directories(watchpost_sdl12 PUBLIC src/compat/sdl12/include)
 # The game's own main() is the entry point: no SDL2main renaming it.
 target_compile_definitions(watchpost_sdl12 PUBLIC SDL_MAIN_HANDLED)
 target_link_libraries(watchpost_sdl12 PUBLIC SDL2::SDL2-static)
-add_library(SDL::SDL ALIAS watchpost_sdl12)
+set(WATCHPOST_SDL watchpost_sdl12)
 
 # No menu program to hand over to: as in a browser, the game ends with the
 # status it gave exit().

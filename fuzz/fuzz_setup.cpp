@@ -8,6 +8,7 @@
 #include "loading/asset_decode.h"
 #include "loading/data_file.h"
 #include "shell/game_state.h"
+#include "shell/process_exit.h"
 
 namespace {
 
@@ -58,19 +59,13 @@ void useFuzzClock(uint32_t start, uint32_t step) {
     game.tickSource = fuzzClock;
 }
 
-// The linker sends every call of exit and _exit here (--wrap).
-extern "C" [[noreturn]] void __real_exit(int status);
-extern "C" [[noreturn]] void __real__exit(int status);
-
-extern "C" [[noreturn]] void __wrap_exit(int status) {
+// The game ends its process through exitProcess (or exitProcessAtOnce from
+// inside its exit handler); while a run is caught, that leaves the run.
+namespace {
+void watchExit(int status) {
     if (catching) leaveCaughtRun(status);
-    __real_exit(status);
 }
-
-extern "C" [[noreturn]] void __wrap__exit(int status) {
-    if (catching) leaveCaughtRun(status);
-    __real__exit(status);
-}
+} // namespace
 
 void leaveCaughtRun(int status) {
     catching = false;
@@ -81,6 +76,7 @@ void leaveCaughtRun(int status) {
 int runCatchingExit(void (*body)()) {
     // Only plain game code runs in between: it holds nothing that needs a
     // destructor, so leaving its frames this way loses nothing.
+    setExitWatcher(watchExit);
     int jumped = setjmp(caughtRun);
     if (jumped != 0) return jumped - 1;
     catching = true;

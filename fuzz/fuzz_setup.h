@@ -16,10 +16,10 @@ SDL_Surface *generatedAiMap();
 // A clock that moves `step` ms per read, for game.tickSource.
 void useFuzzClock(uint32_t start, uint32_t step);
 
-// Runs `body`; an exit() or _exit() called inside it (the game ends its
-// process that way) comes back here instead of ending the fuzzer. Returns
-// the status given to it, or -1 when `body` returned. Every fuzz target is
-// linked with exit and _exit wrapped; outside this call they work as ever.
+// Runs `body`; an end of the process inside it (the game ends it through
+// exitProcess or exitProcessAtOnce, whose watcher this sets) comes back here
+// instead of ending the fuzzer. Returns the status given to it, or -1 when
+// `body` returned. Outside this call the game's exits end the process as ever.
 int runCatchingExit(void (*body)());
 
 // Leaves the body that runCatchingExit is running, as an exit(status) would.

@@ -77,8 +77,11 @@ cp "$out/host/data/"*.bmp "$out/host/data/"*.wav "$out/data/data/"
 rm -f "$out/data/data/icon.bmp" # a window icon; the page has its own
 
 # The game for browsers and the headless runner for node.
-emcmake cmake -S web -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_SDL2="$sdl2" \
-  -DWATCHPOST_WEB_DATA="$PWD/$out/data" >/dev/null
+# The project's one build description, configured for Emscripten.
+# A folder configured from web/'s own description (before the web build joined the
+# project's) cannot be configured from the top; it starts again.
+if grep -q '^CMAKE_HOME_DIRECTORY:INTERNAL=.*/web$' "$out/wasm/CMakeCache.txt" 2>/dev/null; then rm -rf "$out/wasm"; fi
+emcmake cmake --preset web -DWATCHPOST_SDL2="$sdl2" -DWATCHPOST_WEB_DATA="$PWD/$out/data" >/dev/null
 cmake --build "$out/wasm" -j "$jobs"
 
 site=$out/site
@@ -92,7 +95,7 @@ mkdir -p "$site/icons"
 cp "$out/host/data/"icon-*.png "$site/icons/"
 # Last: the offline copy's service worker, its cache named by the game's
 # version and a hash of every other file of the site.
-version=$(sed -n 's/^project(watchpost VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+version=$(cat "$out/wasm/version.txt")
 build=$(node web/stamp-site.mjs "$site" "$version")
 size=$(find "$site" -type f -printf '%s\n' | awk '{ s += $1 } END { printf "%.1f MB", s / 1e6 }')
 gz=$(find "$site" -type f | while read -r f; do gzip -9c "$f" | wc -c; done | awk '{ s += $1 } END { printf "%.1f MB", s / 1e6 }')

@@ -73,10 +73,10 @@ void stepCameraPan() {
 
     // The velocity is kept against a limit, so a released pan glides off
     // the edge without pulling the view back.
-    if (game.cameraX < -160.0f) game.cameraX = -160.0f;
-    if (game.cameraY < -120.0f) game.cameraY = -120.0f;
-    if (game.cameraX > 640.0f) game.cameraX = 640.0f;
-    if (game.cameraY > 480.0f) game.cameraY = 480.0f;
+    if (game.cameraX < CameraMinX) game.cameraX = CameraMinX;
+    if (game.cameraY < CameraMinY) game.cameraY = CameraMinY;
+    if (game.cameraX > CameraMaxX) game.cameraX = CameraMaxX;
+    if (game.cameraY > CameraMaxY) game.cameraY = CameraMaxY;
 
     // Wraps instead of overflowing after some 24 days of play.
     game.swayClock = static_cast<int>(static_cast<uint32_t>(game.swayClock) + 10u);

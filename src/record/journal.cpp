@@ -575,7 +575,7 @@ void finishJournal() {
                     player.offset);
             fclose(player.file);
             player.file = nullptr;
-            _exit(1);
+            exitProcessAtOnce(1);
         }
         if (next != tagEnd) {
             // The game left while the journal still held its inputs.
@@ -583,7 +583,7 @@ void finishJournal() {
                     player.path, static_cast<unsigned long long>(player.inputs));
             fclose(player.file);
             player.file = nullptr;
-            _exit(1);
+            exitProcessAtOnce(1);
         }
         fclose(player.file);
         player.file = nullptr;

@@ -1,6 +1,8 @@
 // The one way the process ends, so a host can learn the status before the exit handlers run.
 #include "shell/process_exit.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 namespace {
@@ -10,6 +12,11 @@ void (*exitWatcher)(int) = nullptr;
 void exitProcess(int status) {
     if (exitWatcher != nullptr) exitWatcher(status);
     exit(status);
+}
+
+void exitProcessAtOnce(int status) {
+    if (exitWatcher != nullptr) exitWatcher(status);
+    _exit(status);
 }
 
 void setExitWatcher(void (*watcher)(int status)) { exitWatcher = watcher; }

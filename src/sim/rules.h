@@ -58,6 +58,14 @@ const float ZoomStep = 0.3f;
 const float FarZoom = 1.0f;
 const float NearZoom = 0.25f;
 
+// The camera's pan position (city pixels) is held within these after every
+// pan step: from half a screen before the 800x600 city's top-left corner to
+// half a screen before its far edges. The soak checks the same bounds.
+const float CameraMinX = -160.0f;
+const float CameraMinY = -120.0f;
+const float CameraMaxX = 640.0f;
+const float CameraMaxY = 480.0f;
+
 // Volume: every sample is divided by the divisor; a press halves it (louder)
 // or doubles it (softer) within these limits.
 const int32_t LoudestVolumeDivisor = 2;

@@ -1,54 +1,14 @@
-// Picking spawn points, spawning agents, and filling the city for a new game.
+// Picking spawn points and spawning agents.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "sim/agents.h"
-#include "shell/new_game.h"
-#include "sim_fixture.h"
+#include "spawn_fixture.h"
 
 namespace {
-
-// Spawn points in scan order: VIP points 0 (100, 100), 1 (110, 100),
-// 2 (300, 100); pedestrian 3 (200, 200); threat 4 (500, 300); pedestrian
-// 5 (420, 420). Waypoints 0 (150, 150), 1 (400, 150), 2 (150, 400),
-// 3 (400, 400), all seen from everywhere.
-class SpawnTest : public SimTest {
-protected:
-    void SetUp() override {
-        SimTest::SetUp();
-        setMapPixels(map, {
-            {150, 150, MapWaypoint}, {400, 150, MapWaypoint}, {150, 400, MapWaypoint},
-            {400, 400, MapWaypoint}, {100, 100, MapVipPoint}, {110, 100, MapVipPoint},
-            {300, 100, MapVipPoint}, {500, 300, MapThreatSpawn}, {200, 200, MapPedestrianSpawn},
-            {420, 420, MapPedestrianSpawn},
-        });
-        build();
-    }
-
-    static float expectedSpeed(int draw, bool pedestrian) {
-        float speed = (static_cast<float>(draw % 1000) / 1000.0f + 0.5f) * 0.5f / 10.0f;
-        return pedestrian ? speed * 0.5f : speed;
-    }
-
-    // The new agent stands on its origin and walks at `speed` toward the
-    // origin's nearest waypoint.
-    static void expectHeadingForNearestWaypoint(const Agent &agent, int origin) {
-        const SpawnPoint &point = game.spawnPoints[origin];
-        EXPECT_EQ(agent.x, static_cast<float>(point.x));
-        EXPECT_EQ(agent.y, static_cast<float>(point.y));
-        EXPECT_EQ(agent.waypoint, point.nearestWaypoint);
-        const Waypoint &first = game.waypoints[point.nearestWaypoint];
-        double dx = first.x - point.x;
-        double dy = first.y - point.y;
-        double d = std::sqrt(dx * dx + dy * dy);
-        EXPECT_NEAR(agent.vx, dx / d * agent.speed, 1e-7);
-        EXPECT_NEAR(agent.vy, dy / d * agent.speed, 1e-7);
-    }
-};
 
 TEST_F(SpawnTest, PickSpawnPointCountsWithinTheClass) {
     struct Case {
@@ -165,43 +125,6 @@ TEST_F(SpawnTest, LowestFreeSlotWithAFreshRing) {
     for (int32_t entry : game.agents[5].recent) EXPECT_EQ(entry, -1);
     EXPECT_EQ(game.agents[5].recentNext, 0);
     EXPECT_EQ(spawnAgent(Threat), 8);
-}
-
-TEST_F(SpawnTest, NewGameFillsThreeQuartersOfTheCityWithWalkers) {
-    makeAgentTable(1024);
-    placeAgent(900, Threat, 1.0f, 1.0f);
-    game.threatCount = 1;
-    game.vipCount = 2;
-    game.score = 1234;
-    useFakeClock(5000);
-    startNewGame();
-
-    EXPECT_EQ(fakeClockReads(), 1);
-    EXPECT_EQ(game.gameStartTicks, 5000u);
-    EXPECT_EQ(game.gameRunning, 1);
-    EXPECT_EQ(game.threatCount, 0);
-    EXPECT_EQ(game.vipCount, 0);
-    EXPECT_EQ(game.score, 0);
-    for (int slot = 0; slot < 1024; slot++) {
-        const Agent &agent = game.agents[slot];
-        if (slot >= 768) {
-            EXPECT_EQ(agent.kind, Free) << slot;
-            continue;
-        }
-        ASSERT_EQ(agent.kind, Pedestrian) << slot;
-        // Every waypoint is at least 20 from the pedestrian spawn points and a
-        // pedestrian walks under 0.04 per step, so each one has taken 100
-        // straight steps from its spawn point without a turn.
-        const SpawnPoint &origin = game.spawnPoints[agent.x < 300 ? 3 : 5];
-        float x = static_cast<float>(origin.x);
-        float y = static_cast<float>(origin.y);
-        for (int step = 0; step < 100; step++) {
-            x = x + agent.vx;
-            y = y + agent.vy;
-        }
-        EXPECT_EQ(agent.x, x) << slot;
-        EXPECT_EQ(agent.y, y) << slot;
-    }
 }
 
 } // namespace

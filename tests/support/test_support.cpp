@@ -18,9 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/assets.h"
-#include "view/text.h"
-
 extern char **environ;
 
 namespace {
@@ -64,37 +61,6 @@ void setFakeTicks(uint32_t ticks) { clockNow = ticks; }
 void advanceFakeTicks(uint32_t ms) { clockNow += ms; }
 uint32_t fakeTicks() { return clockNow; }
 int fakeClockReads() { return clockReads; }
-
-void openDummyScreen() {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER), 0) << SDL_GetError();
-    }
-    // Setting the mode again leaks inside SDL, so a screen already open is reused.
-    SDL_Surface *open = SDL_GetVideoSurface();
-    if (open != nullptr && open->w == 320 && open->h == 240 && open->format->BitsPerPixel == 16) {
-        game.screen = open;
-        game.screenSeen = screenIsSeen();
-        return;
-    }
-    game.screen = SDL_SetVideoMode(320, 240, 16, 0);
-    ASSERT_NE(game.screen, nullptr) << SDL_GetError();
-    game.screenSeen = screenIsSeen();
-}
-
-void loadTestFonts() {
-    std::string cwd = buildDir();
-    ASSERT_EQ(chdir(cwd.c_str()), 0);
-    loadFontSet();
-}
-
-void freeTestFonts() {
-    for (SDL_Surface *&font : game.fonts) {
-        SDL_FreeSurface(font);
-        font = nullptr;
-    }
-}
 
 void dismissNextVerdict() {
     SDL_Event release{};

@@ -68,8 +68,8 @@ void checkControls() {
     if (game.shotCooldown < 0 || game.shotCooldown > 3000) breach("shotCooldown is %.0f", game.shotCooldown);
     int divisor = game.volumeDivisor.load();
     if (divisor < LoudestVolumeDivisor || divisor > SoftestVolumeDivisor) breach("volumeDivisor is %.0f", divisor);
-    if (!finite(game.cameraX) || !finite(game.cameraY) || game.cameraX < -160 || game.cameraX > 640 || game.cameraY < -120 ||
-        game.cameraY > 480)
+    if (!finite(game.cameraX) || !finite(game.cameraY) || game.cameraX < CameraMinX || game.cameraX > CameraMaxX ||
+        game.cameraY < CameraMinY || game.cameraY > CameraMaxY)
         breach("the camera is at %.3f, %.3f, outside its clamps", game.cameraX, game.cameraY);
 }
 

@@ -14,8 +14,8 @@
 
 #include "../sdl12_types.h"
 
-// The desktop's SDL and C headers declare _exit along the way, and the
-// journal calls it (from the exit handler) without asking for <unistd.h> itself.
+// The desktop's SDL and C headers bring <unistd.h> along the way; this one
+// does too, so a file that leans on that builds alike on every platform.
 #include <unistd.h>
 
 // SDL_Init's subsystem flags are the same numbers in both versions.

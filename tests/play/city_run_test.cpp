@@ -8,7 +8,7 @@
 #include "sim/agents.h"
 #include "sim/steering.h"
 #include "shell/new_game.h"
-#include "sim_fixture.h"
+#include "../sim/sim_fixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "../../src/compat/libc/glibc_rand.h"
+#include "compat/libc/glibc_rand.h"
 
 namespace {
 
