@@ -1,9 +1,9 @@
-// The web build's rand() (web/libc/glibc_rand.h) against the C library's own on the desktop.
+// The web build's rand() (src/compat/libc/glibc_rand.h) against the C library's own on the desktop.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "../../web/libc/glibc_rand.h"
+#include "../../src/compat/libc/glibc_rand.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The SDL 1.2 interface the game is written against, for the web build: SDL2's surfaces,
-// sound, files and clock as they are, 1.2's video calls, rectangles, events and key codes
-// on top (web/sdl12/*.cpp). Desktop and handheld builds use the real SDL 1.2 instead.
+// The SDL 1.2 interface the game is written against, for builds on SDL2 alone (the web's):
+// SDL2's surfaces, sound, files and clock as they are, 1.2's video calls, rectangles, events
+// and key codes on top (src/compat/sdl12/*.cpp). Debian's builds use the real SDL 1.2 instead.
 #pragma once
 
 #include <SDL2/SDL_audio.h>

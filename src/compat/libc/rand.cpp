@@ -1,5 +1,5 @@
-// rand() and srand() for the web build: glibc's numbers instead of musl's, so a game
-// draws what it draws on the desktop and the handheld.
+// rand() and srand() for builds on another C library (the web's musl): glibc's numbers, so a
+// game draws what it draws on the desktop and the handheld.
 #include <cstdlib>
 
 #include "glibc_rand.h"
