@@ -48,19 +48,8 @@ if [ ! -d web/node_modules/playwright-core ] || [ web/package-lock.json -nt web/
   (cd web && npm ci --no-audit --no-fund >/dev/null)
 fi
 
-# SDL2's source comes from the archive the binaries come from: a deb-src twin of
-# every deb entry, once.
-if ! apt-cache showsrc libsdl2 >/dev/null 2>&1 || [ -z "$(apt-cache showsrc libsdl2 2>/dev/null)" ]; then
-  echo "Adding deb-src entries for apt-get source"
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-      "${sudo[@]}" tee /etc/apt/sources.list.d/watchpost-deb-src.sources >/dev/null
-  else
-    grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-      "${sudo[@]}" tee /etc/apt/sources.list.d/watchpost-deb-src.list >/dev/null
-  fi
-  "${sudo[@]}" apt-get update -q
-fi
+source scripts/sdl2-cache.bash
+sdl2_add_deb_src
 
 # Debian's emscripten works offline with its cache frozen; its optimiser needs
 # the system's node modules.
@@ -68,56 +57,15 @@ export NODE_PATH=/usr/share/nodejs
 
 # SDL2, built once per machine and source version as a static library for
 # Emscripten (its own video and audio backends for the browser; no threads),
-# in a cache outside the clone that every clone shares:
+# in the cache every clone shares (scripts/sdl2-cache.bash):
 # ${XDG_CACHE_HOME:-~/.cache}/watchpost/sdl2-web/VERSION/{lib,include}.
-# A STAMP written last holds the version and a hash of every installed file;
-# a folder whose stamp is missing or does not match (a build cut short, a
-# damaged file) is built again, not used. The build goes into a folder of
-# its own and is renamed into place, under a lock, so clones never see half.
-sdl2_version=$(apt-cache showsrc libsdl2 | awk '/^Version:/ { print $2; exit }')
-sdl2_cache="${XDG_CACHE_HOME:-$HOME/.cache}/watchpost/sdl2-web"
-sdl2=$sdl2_cache/$sdl2_version
-sdl2_hash() { # folder: one hash of every file under lib/ and include/, names included
-  (cd "$1" && find lib include -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum | sha256sum | cut -d' ' -f1)
+build_sdl2() { # SRC BUILD PREFIX
+  emcmake cmake -S "$1" -B "$2" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$3" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL2_DISABLE_SDL2MAIN=ON >"$out/sdl2-configure.log"
+  cmake --build "$2" -j "$jobs" >"$out/sdl2-build.log"
+  cmake --install "$2" >/dev/null
 }
-sdl2_whole() { # folder: true when the stamp matches what the folder holds
-  [ -f "$1/STAMP" ] && [ -f "$1/lib/libSDL2.a" ] && [ -d "$1/include" ] &&
-    [ "$(cat "$1/STAMP")" = "$sdl2_version $(sdl2_hash "$1")" ]
-}
-sdl2_stamp() { echo "$sdl2_version $(sdl2_hash "$1")" >"$1/STAMP.new" && mv "$1/STAMP.new" "$1/STAMP"; }
-mkdir -p "$sdl2_cache"
-exec 9>"$sdl2_cache/.lock"
-flock 9
-if ! sdl2_whole "$sdl2"; then
-  # A folder made by hand before the stamp existed (its maker leaves READY
-  # beside it when done) is kept when its library reads as a whole archive
-  # and its headers are there; then it gets its stamp.
-  if [ -f "$sdl2_cache/READY" ] && [ -d "$sdl2" ] && [ ! -f "$sdl2/STAMP" ] && [ -f "$sdl2/include/SDL2/SDL.h" ] &&
-     emar t "$sdl2/lib/libSDL2.a" >/dev/null 2>&1; then
-    echo "SDL2 $sdl2_version for the web: stamping the cache made before ($sdl2)"
-    sdl2_stamp "$sdl2"
-  else
-    echo "Building SDL2 $sdl2_version for the web into $sdl2 (once per machine; some minutes)"
-    # Left by a build that was cut short; nobody else builds while we hold the lock.
-    rm -rf "$sdl2_cache"/.partial.*
-    partial=$(mktemp -d "$sdl2_cache/.partial.XXXXXX")
-    trap 'rm -rf "$partial"' EXIT
-    rm -rf "$out/sdl2-src" "$out/sdl2-build"
-    mkdir -p "$out/sdl2-src"
-    (cd "$out/sdl2-src" && apt-get source -q "libsdl2=$sdl2_version" >/dev/null)
-    src=$(find "$out/sdl2-src" -mindepth 1 -maxdepth 1 -type d -name 'libsdl2-*' | head -n 1)
-    emcmake cmake -S "$src" -B "$out/sdl2-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$partial" \
-      -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL2_DISABLE_SDL2MAIN=ON >"$out/sdl2-configure.log"
-    cmake --build "$out/sdl2-build" -j "$jobs" >"$out/sdl2-build.log"
-    cmake --install "$out/sdl2-build" >/dev/null
-    sdl2_stamp "$partial"
-    rm -rf "$sdl2" "$out/sdl2-src" "$out/sdl2-build"
-    mv -T "$partial" "$sdl2"
-    trap - EXIT
-    sdl2_whole "$sdl2" || { echo "SDL2 for the web: the cache at $sdl2 does not check out" >&2; exit 1; }
-  fi
-fi
-exec 9>&-
+sdl2_cached web "emar t" "$out"
 echo "SDL2 $sdl2_version for the web: $sdl2 ($((SECONDS - start)) s so far)"
 
 # The data, made by the native generator as every other build makes it.

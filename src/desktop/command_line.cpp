@@ -90,8 +90,19 @@ bool parseCommandLine(int argc, char **argv, CommandLine *line, char *problem, i
     return true;
 }
 
+bool isAbsolutePath(const char *path) {
+    if (path[0] == '/') return true;
+#ifdef _WIN32
+    // C:\x, C:/x, \\server\share and \x (the current drive's root).
+    if (path[0] == '\\') return true;
+    bool letter = (path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z');
+    if (letter && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) return true;
+#endif
+    return false;
+}
+
 const char *absolutePath(const char *path) {
-    if (path == nullptr || path[0] == '/') return path;
+    if (path == nullptr || isAbsolutePath(path)) return path;
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd) == nullptr) return path;
     // Lives as long as the process, like the command line it came from.

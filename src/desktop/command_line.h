@@ -30,3 +30,6 @@ bool parseCommandLine(int argc, char **argv, CommandLine *line, char *problem, i
 // for the life of the process: paths on a command line are the player's,
 // relative to where a program was started, not to its data folder.
 const char *absolutePath(const char *path);
+// Starts at a root: "/" anywhere; on Windows also a drive letter's "C:\" or
+// "C:/" and a "\" (a network share's "\\server\share" among them).
+bool isAbsolutePath(const char *path);

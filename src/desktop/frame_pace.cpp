@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "desktop/environment.h"
 #include "shell/game_state.h"
 
 Uint32 (*paceClock)(void) = SDL_GetTicks;
@@ -38,7 +39,7 @@ int pacedEvents(SDL_Event *event) {
 void startFramePace() {
     // Read by sdl12-compat when the window is made: the present waits for
     // the display's refresh where the video driver can.
-    setenv("SDL12COMPAT_SYNC_TO_VBLANK", "1", 0);
+    setEnvironment("SDL12COMPAT_SYNC_TO_VBLANK", "1", 0);
     innerEvents = game.eventSource;
     drainStarts = true;
     drained = false;

@@ -272,10 +272,16 @@ bool readPadMapping(const char *text, PadMapping *mapping, char *problem, int pr
 std::string padMappingPath() {
     const char *own = getenv("WATCHPOST_PAD_MAP");
     if (own != nullptr && own[0] != '\0') return own;
+#ifdef _WIN32
+    // Where Windows keeps a program's settings for its user.
+    const char *appData = getenv("APPDATA");
+    return std::string(appData ? appData : ".") + "\\watchpost\\pad.conf";
+#else
     const char *config = getenv("XDG_CONFIG_HOME");
     if (config != nullptr && config[0] == '/') return std::string(config) + "/watchpost/pad.conf";
     const char *home = getenv("HOME");
     return std::string(home ? home : "") + "/.config/watchpost/pad.conf";
+#endif
 }
 
 bool loadPadMapping(PadMapping *mapping, char *problem, int problemSize) {

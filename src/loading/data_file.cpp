@@ -9,12 +9,25 @@
 #include <cstdlib>
 #include <cstring>
 
+// Windows' C library has neither flag: a named pipe or a device cannot be
+// opened there as a data file by name anyway. Its files open in text mode
+// unless told otherwise, which would end a picture at its first 0x1A byte.
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
+
 int readDataFile(const char *path, FileBytes *file, LoadProblem *problem) {
     file->bytes = nullptr;
     file->size = 0;
     // Opened without waiting, then looked at: a named pipe would otherwise
     // wait for a writer, and a device such as /dev/zero never ends.
-    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_BINARY);
     if (fd < 0) {
         setProblem(problem, "cannot open it: %s", strerror(errno));
         return -1;

@@ -10,6 +10,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include "play/control_codes.h"
 #include "play/controls.h"
@@ -17,6 +20,7 @@
 #include "desktop/pad_translate.h"
 #include "shell/assets.h"
 #include "desktop/command_line.h"
+#include "desktop/environment.h"
 #include "desktop/program_options.h"
 #include "shell/exit_menu.h"
 #include "desktop/frame_pace.h"
@@ -39,6 +43,19 @@ const char *dataFolderToEnter() {
     // folder's, and is the player's choice.
     struct stat info;
     if (stat("data", &info) == 0) return nullptr;
+#ifdef _WIN32
+    // Unpacked from the zip or installed: data\ is beside the program.
+    static char beside[MAX_PATH + 8];
+    DWORD got = GetModuleFileNameA(nullptr, beside, MAX_PATH);
+    if (got == 0 || got >= MAX_PATH) return nullptr;
+    char *separator = strrchr(beside, '\\');
+    if (separator == nullptr) return nullptr;
+    *separator = '\0';
+    char besideData[sizeof beside + 8];
+    snprintf(besideData, sizeof besideData, "%s\\data", beside);
+    if (stat(besideData, &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
+    return beside;
+#else
     // Installed under a prefix (cmake --install): bin/ and share/watchpost/
     // are side by side, wherever the prefix is.
     static char installed[4096];
@@ -54,6 +71,7 @@ const char *dataFolderToEnter() {
     snprintf(data, sizeof data, "%s/data", installed);
     if (stat(data, &info) != 0 || !S_ISDIR(info.st_mode)) return nullptr;
     return installed;
+#endif
 }
 
 namespace {
@@ -62,7 +80,8 @@ namespace {
 Uint32 videoFlags = 0;
 
 FILE *openReportFile(const char *path) {
-    FILE *file = fopen(path, "w");
+    // Binary: the lines end in LF alone on every system, as the committed ones do.
+    FILE *file = fopen(path, "wb");
     if (file == nullptr) {
         fprintf(stderr, "watchpost: cannot create %s: %s\n", path, strerror(errno));
         exitProcess(1);
@@ -90,8 +109,8 @@ int gameMain(int argc, char **argv) {
         // sdl12-compat reads these when the window is made.
         char scale[16];
         snprintf(scale, sizeof scale, "%d", line.scale);
-        setenv("SDL12COMPAT_WINDOW_SCALING", scale, 1);
-        setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+        setEnvironment("SDL12COMPAT_WINDOW_SCALING", scale, 1);
+        setEnvironment("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
     }
     // Read before the game enters its data folder: the file is the player's.
     PadMapping padMapping;

@@ -86,6 +86,20 @@ TEST(CommandLine, PathsAreMadeAbsoluteAgainstTheStartFolder) {
     EXPECT_EQ(std::string(absolutePath("games/x.wpj")), std::string(cwd) + "/games/x.wpj");
 }
 
+// A drive letter or a backslash starts a root on Windows only (the Windows
+// build's leg gives it such paths under wine); here they are names.
+TEST(CommandLine, OnlyASlashStartsARootHere) {
+    struct Case {
+        const char *path;
+        bool absolute;
+    };
+    const Case cases[] = {
+        {"/", true}, {"/tmp/x.wpj", true}, {"x.wpj", false}, {"./x.wpj", false},
+        {"C:\\games\\x.wpj", false}, {"C:/games/x.wpj", false}, {"\\\\server\\x.wpj", false}, {"C:x.wpj", false},
+    };
+    for (const Case &c : cases) EXPECT_EQ(isAbsolutePath(c.path), c.absolute) << c.path;
+}
+
 TEST(CommandLine, HelpAndVersionAnswerWithoutStartingTheGame) {
     ProcessResult help = runProcess({gameBinary(), "--help"}, {}, buildDir());
     EXPECT_EQ(help.status, 0);

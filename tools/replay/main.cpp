@@ -12,6 +12,7 @@
 #include "random_player.h"
 #include "soak_checks.h"
 #include "desktop/command_line.h"
+#include "desktop/environment.h"
 #include "shell/entry.h"
 #include "shell/exit_menu.h"
 #include "desktop/program_options.h"
@@ -53,7 +54,8 @@ const ProgramOption replayOptions[] = {
 };
 
 FILE *createOrFail(const char *path) {
-    FILE *file = fopen(path, "w");
+    // Binary: the lines end in LF alone on every system, as the committed ones do.
+    FILE *file = fopen(path, "wb");
     if (file == nullptr) {
         fprintf(stderr, "watchpost-replay: cannot create %s: %s\n", path, strerror(errno));
         exitProcess(1);
@@ -186,8 +188,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     // Headless: no window, no sound device, and no menu program to hand over to.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setEnvironment("SDL_VIDEODRIVER", "dummy", 1);
+    setEnvironment("SDL_AUDIODRIVER", "dummy", 1);
     menuProgramPath = nullptr;
 
     checkedOutputProgram = "watchpost-replay";
