@@ -1,7 +1,8 @@
-// SDL 1.2's screen on SDL2: a 320x240 RGB565 surface shown in a window, and 1.2's
+// SDL 1.2's screen on SDL2: a 320x240 RGB565 surface shown in a window or full screen, and 1.2's
 // rectangle, palette and colour-key calls; in a browser each update waits for the display.
 #include <SDL2/SDL.h>
 
+#include "screen_fit.h"
 #include "sdl12_types.h"
 
 #ifdef __EMSCRIPTEN__
@@ -28,6 +29,10 @@ namespace {
 
 SDL_Window *window = nullptr;
 SDL_Surface *screen = nullptr;
+// Full screen only: the screen goes through a texture, scaled by a whole
+// factor (screen_fit.h) with sharp pixels, whatever the display's size.
+SDL_Renderer *renderer = nullptr;
+SDL_Texture *texture = nullptr;
 // In a browser (not under node with the dummy driver) updates wait for the display.
 bool paced = false;
 
@@ -48,12 +53,21 @@ extern "C" SDL_Surface *SDL12_SetVideoMode(int width, int height, int bpp, Uint3
         SDL_SetError("only 16-bit screens are made here");
         return nullptr;
     }
-    Uint32 windowFlags = (flags & SDL12_FULLSCREEN) ? SDL_WINDOW_FULLSCREEN : 0;
+    // Full screen takes the display as it is (a handheld's 640x480, 720x720 or
+    // 1280x720): no mode change, which many of their drivers cannot make.
+    Uint32 windowFlags = (flags & SDL12_FULLSCREEN) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
     window = SDL_CreateWindow("Watchpost", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, windowFlags);
     if (window == nullptr) return nullptr;
     // 1.2's 16-bit screen is RGB565, and the game's pictures are converted to it.
     screen = SDL_CreateRGBSurface(0, width, height, 16, 0xF800, 0x07E0, 0x001F, 0);
     if (screen == nullptr) return nullptr;
+    if (flags & SDL12_FULLSCREEN) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+        renderer = SDL_CreateRenderer(window, -1, 0);
+        if (renderer == nullptr) return nullptr;
+        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (texture == nullptr) return nullptr;
+    }
     const char *driver = SDL_GetCurrentVideoDriver();
     paced = driver != nullptr && SDL_strcmp(driver, "emscripten") == 0;
 #ifdef __EMSCRIPTEN__
@@ -64,6 +78,20 @@ extern "C" SDL_Surface *SDL12_SetVideoMode(int width, int height, int bpp, Uint3
 
 extern "C" void SDL12_UpdateRect(SDL_Surface *surface, Sint32 x, Sint32 y, Uint32 w, Uint32 h) {
     if (surface != screen || window == nullptr) return;
+    if (renderer != nullptr) {
+        // The whole screen each time: one upload, and what is shown is never
+        // half of one frame and half of the last.
+        int outputWidth = 0, outputHeight = 0;
+        if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) return;
+        ScreenArea fit = screenFit(outputWidth, outputHeight, screen->w, screen->h);
+        SDL_Rect to = {fit.x, fit.y, fit.w, fit.h};
+        SDL_UpdateTexture(texture, nullptr, screen->pixels, screen->pitch);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, texture, nullptr, &to);
+        SDL_RenderPresent(renderer);
+        return;
+    }
     SDL_Surface *shown = SDL_GetWindowSurface(window);
     if (shown == nullptr) return;
     // 1.2: all zeros means the whole screen.
