@@ -2,7 +2,8 @@
 # Installs what is missing, builds everything with the sanitizers and runs every test;
 # without arguments also the audio thread test (ThreadSanitizer), a short fuzzing run,
 # the armel leg under qemu-user, the web leg (WebAssembly under node and in headless
-# Chromium) and the documented commands no other leg runs, then prints the
+# Chromium), the documented commands no other leg runs and the handhelds' port
+# folder (scripts/handheld-test.sh), then prints the
 # figures the suites left behind and the time of each leg.
 #
 # With CTest arguments (say -R e2e) only the host's own tests run, filtered.
@@ -80,6 +81,12 @@ if [ $# -eq 0 ]; then
   documented_start=$SECONDS
   bash scripts/documented-commands.sh || status=1
   documented=$((SECONDS - documented_start))
+  # The handhelds' port folder: built against Debian 11's C library and SDL2,
+  # its programs' needs checked, the journals replayed on aarch64 and armhf
+  # under qemu-user, and its launch script run here on x86-64.
+  handheld_start=$SECONDS
+  WATCHPOST_REFERENCE_DATA="$PWD/$build/data" bash scripts/handheld-test.sh || status=1
+  handheld=$((SECONDS - handheld_start))
 fi
 
 echo "---- Figures"
@@ -94,6 +101,6 @@ done
 if [ $# -eq 0 ]; then
   if [ -f build-tsan/figures.txt ]; then cat build-tsan/figures.txt; fi
   if [ -f build-fuzz/figures.txt ]; then sed 's/^/fuzz: /' build-fuzz/figures.txt; fi
-  echo "time: host build and tests ${host} s, audio thread test ${tsan} s, fuzzing ${fuzz} s, armel leg ${arm} s, web leg ${web} s, documented commands ${documented} s, whole run $((SECONDS - start)) s"
+  echo "time: host build and tests ${host} s, audio thread test ${tsan} s, fuzzing ${fuzz} s, armel leg ${arm} s, web leg ${web} s, documented commands ${documented} s, handheld leg ${handheld} s, whole run $((SECONDS - start)) s"
 fi
 exit "$status"
