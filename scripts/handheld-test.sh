@@ -6,7 +6,7 @@
 #
 # 1. Every program (the game and its journal runner, per architecture) asks
 #    for no glibc symbol version above 2.25 (at most the oldest firmwares')
-#    and needs no library but SDL2, the C library's (libc, libm) and libgcc_s.
+#    and needs no library but SDL2, the C library's (libc, libm, the loader) and libgcc_s.
 # 2. Every committed journal replays on aarch64 and armhf under qemu-user,
 #    with Debian 11's root as the programs' only libraries, to the committed
 #    lines and the native runner's run hash (every frame's CRC), as
@@ -37,7 +37,7 @@ for arch in arm64 armhf amd64; do
     file="$out/$arch/$program"
     highest=$(objdump -T "$file" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -uV | tail -n 1)
     needed=$(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
-    extra=$(tr ' ' '\n' <<<"$needed" | grep -v -E '^(libSDL2-2\.0\.so\.0|libc\.so\.6|libm\.so\.6|libgcc_s\.so\.1|)$' || true)
+    extra=$(tr ' ' '\n' <<<"$needed" | grep -v -E '^(libSDL2-2\.0\.so\.0|libc\.so\.6|libm\.so\.6|libgcc_s\.so\.1|ld-linux[-a-z0-9_]*\.so\.[0-9]|)$' || true)
     if [ "$(printf '%s\n%s\n' "$highest" "$ceiling" | sort -V | tail -n 1)" != "$ceiling" ]; then
       fail "$arch $program needs GLIBC_$highest, above $ceiling"
     elif [ -n "$extra" ]; then
@@ -78,67 +78,6 @@ replay_all armhf > "$work/replay-armhf.txt"
 wait "$arm64_replays" || true
 cat "$work/replay-arm64.txt" "$work/replay-armhf.txt"
 grep -q '^FAIL' "$work/replay-arm64.txt" "$work/replay-armhf.txt" && status=1
-
-# 3. The launch script runs on x86-64 against a stand-in of PortMaster's
-#    control folder (a control.txt of our own, a gptokeyb that records how it
-#    was started) with SDL's dummy drivers: the game starts full screen, shows
-#    the 320x240 screen 3x and centred on the dummy 1024x768 display, and ends
-#    with status 0 when it is asked to quit.
-set -euo pipefail
-cd "$(dirname "$0")/.."
-start=$SECONDS
-
-bash scripts/install-deps.sh game qemu-user
-bash scripts/handheld.sh arm64 armhf amd64
-out=build-handheld
-work="$out/test"
-rm -rf "$work"
-mkdir -p "$work"
-status=0
-fail() { echo "FAIL $*"; status=1; }
-ok() { echo "ok   $*"; }
-
-# 1. What the programs ask of the firmware.
-ceiling=2.25
-for arch in arm64 armhf amd64; do
-  for program in watchpost watchpost-replay; do
-    file="$out/$arch/$program"
-    highest=$(objdump -T "$file" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -uV | tail -n 1)
-    needed=$(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
-    extra=$(tr ' ' '\n' <<<"$needed" | grep -v -E '^(libSDL2-2\.0\.so\.0|libc\.so\.6|libm\.so\.6|libgcc_s\.so\.1|)$' || true)
-    if [ "$(printf '%s\n%s\n' "$highest" "$ceiling" | sort -V | tail -n 1)" != "$ceiling" ]; then
-      fail "$arch $program needs GLIBC_$highest, above $ceiling"
-    elif [ -n "$extra" ]; then
-      fail "$arch $program needs $extra"
-    else
-      ok "$arch $program: GLIBC_$highest at most; needs $needed"
-    fi
-  done
-done
-
-# 2. The journals under qemu-user, with the old root's libraries.
-# The folder holding data/: the one handheld.sh put in the port folder.
-data="${WATCHPOST_REFERENCE_DATA:-$PWD/build-host-data/data}"
-data=$(dirname "$data")
-for arch in arm64 armhf; do
-  case "$arch" in arm64) qemu=qemu-aarch64 ;; armhf) qemu=qemu-arm ;; esac
-  root=$(bash scripts/handheld-root.sh "$arch")
-  for journal in tests/journals/*.wpj; do
-    name=$(basename "$journal" .wpj)
-    expected=$(sed -n "s/.*Journal{\"$name\", \"\([0-9a-f]*\)\"}.*/\1/p" tests/replay/runner_test.cpp)
-    lines="$work/$arch-$name.lines"
-    summary=$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$qemu" -L "$root" "$out/$arch/watchpost-replay" \
-      "$journal" --data "$data" --lines "$lines" 2>"$work/$arch-$name.err" | tail -n 1) || true
-    got=${summary##* run hash }
-    if ! cmp -s "tests/journals/$name.lines" "$lines"; then
-      fail "$arch $name: lines differ from tests/journals/$name.lines ($(head -c 300 "$work/$arch-$name.err"))"
-    elif [ -z "$expected" ] || [ "$got" != "$expected" ]; then
-      fail "$arch $name: run hash $got, native ${expected:-not found in tests/replay/runner_test.cpp}"
-    else
-      ok "$arch $name: $(wc -l <"$lines") lines as committed, run hash $got as native"
-    fi
-  done
-done
 
 # 3. The launch script on x86-64 in a stand-in of PortMaster's folders.
 fake="$(cd "$work" && pwd)/device"

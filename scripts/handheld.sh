@@ -52,7 +52,7 @@ for arch in "${arches[@]}"; do
   root=$(bash scripts/handheld-root.sh "$arch")
   cmake -S . -B "$out/$arch" -DCMAKE_TOOLCHAIN_FILE=cmake/handheld.cmake \
     -DWATCHPOST_HANDHELD_ROOT="$root" -DWATCHPOST_HANDHELD_ARCH="$arch" \
-    -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF --no-warn-unused-cli >/dev/null
   cmake --build "$out/$arch" -j "$jobs" --target watchpost watchpost-replay >/dev/null
   echo "handheld: built $arch"
 done
@@ -85,7 +85,7 @@ stage=$(mktemp -d "$out/.zip.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 cp -a "$port" "$stage/watchpost"
 rm -f "$stage/watchpost/watchpost/watchpost.x86_64"
-find "$stage/watchpost" -exec touch -h -d "@0" {} +
+find "$stage/watchpost" -exec touch -h -d "2000-01-01T00:00:00Z" {} +
 (cd "$stage/watchpost" && find . -mindepth 1 | LC_ALL=C sort | sed 's#^\./##' |
   TZ=UTC zip -q -X -@ "$OLDPWD/$out/watchpost.zip")
 echo "handheld: $out/watchpost.zip ($(du -k "$out/watchpost.zip" | cut -f1) KiB) in $((SECONDS - start)) s"
