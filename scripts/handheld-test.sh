@@ -114,6 +114,15 @@ for _ in $(seq 1 300); do
 done
 game=$(pgrep -f "watchpost.x86_64 --fullscreen" | head -n 1 || true)
 [ -n "$game" ] && kill -TERM "$game"
+# A game that does not quit fails the check rather than holding up the run.
+for _ in $(seq 1 150); do
+  kill -0 "$launcher" 2>/dev/null || break
+  sleep 0.2
+done
+if kill -0 "$launcher" 2>/dev/null; then
+  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
+  echo "the game did not quit within 30 s of SIGTERM" >> "$work/launch.log"
+fi
 launch_status=0
 wait "$launcher" || launch_status=$?
 frame=$(find "$fake/roms/ports/watchpost" -maxdepth 1 -name 'SDL_window*.bmp' | LC_ALL=C sort | tail -n 1)
