@@ -113,6 +113,9 @@ for _ in $(seq 1 300); do
   sleep 0.2
 done
 game=$(pgrep -f "watchpost.x86_64 --fullscreen" | head -n 1 || true)
+# What the launch script gave the game: the pad as keys only, and SDL's pad mapping.
+environment=""
+[ -n "$game" ] && environment=$(tr '\0' '\n' < "/proc/$game/environ" 2>/dev/null || true)
 [ -n "$game" ] && kill -TERM "$game"
 # A game that does not quit fails the check rather than holding up the run.
 for _ in $(seq 1 150); do
@@ -133,6 +136,9 @@ elif [ -z "$frame" ]; then
   fail "launch script: the game showed no frame ($(tail -n 3 "$work/launch.log"))"
 elif [ "$args" != "watchpost.x86_64 -c $fake/roms/ports/watchpost/watchpost.gptk" ]; then
   fail "launch script: gptokeyb started as '$args'"
+elif ! grep -qx 'WATCHPOST_PAD_AS_KEYS=1' <<<"$environment" ||
+     ! grep -q '^SDL_GAMECONTROLLERCONFIG=03000000000000000000000000000000,Stand-in pad' <<<"$environment"; then
+  fail "launch script: the game's environment lacks WATCHPOST_PAD_AS_KEYS=1 or get_controls' SDL_GAMECONTROLLERCONFIG"
 elif [ ! -f "$fake/pm_finish" ]; then
   fail "launch script: PortMaster's pm_finish was not called"
 else

@@ -25,6 +25,8 @@ cd "$GAMEDIR" || exit 1
 # The game's own libraries folder, should a port ever need one; the firmware's SDL2 otherwise.
 export LD_LIBRARY_PATH="$GAMEDIR/libs.${DEVICE_ARCH}:$LD_LIBRARY_PATH"
 export SDL_GAMECONTROLLERCONFIG="$sdl_controllerconfig"
+# The game reads the pad as keys only (below), never its raw buttons too.
+export WATCHPOST_PAD_AS_KEYS=1
 
 # The pad's buttons become the game's keys (watchpost.gptk); gptokeyb also
 # ends the game on its hotkey, which is why it is told the program's name.
