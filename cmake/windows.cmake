@@ -19,3 +19,8 @@ add_library(SDL::SDL ALIAS watchpost_sdl12)
 # status it gave exit().
 set(WATCHPOST_MENU_PATH "")
 set(WATCHPOST_MENU_DIR "")
+
+# The programs print through mingw-w64's own C99 printf (libstdc++ asks for
+# it), which knows %zu and %llu; GCC still checks the game's printf-like
+# functions against msvcrt's older one and would warn at every %zu.
+add_compile_options(-Wno-format)

@@ -2,9 +2,10 @@
 # Installs what is missing, builds everything with the sanitizers and runs every test;
 # without arguments also the audio thread test (ThreadSanitizer), a short fuzzing run,
 # the armel leg under qemu-user, the web leg (WebAssembly under node and in headless
-# Chromium), the documented commands no other leg runs and the handhelds' port
-# folder (scripts/handheld-test.sh), then prints the
-# figures the suites left behind and the time of each leg.
+# Chromium), the Windows leg (mingw-w64's programs under wine), the documented
+# commands no other leg runs and the handhelds' port folder
+# (scripts/handheld-test.sh), then prints the figures the suites left behind
+# and the time of each leg.
 #
 # With CTest arguments (say -R e2e) only the host's own tests run, filtered.
 # --quick: only the host's unit tests (CTest label "unit"), in the same build.
@@ -76,6 +77,11 @@ if [ $# -eq 0 ]; then
   web_start=$SECONDS
   bash scripts/web-test.sh || status=1
   web=$((SECONDS - web_start))
+  # The Windows build under wine: the journals and a random player to the
+  # native run hashes, the game's window under Xvfb.
+  windows_start=$SECONDS
+  bash scripts/windows-test.sh || status=1
+  windows=$((SECONDS - windows_start))
   # The documented commands no other leg runs (play.sh, the measuring
   # scripts, the page's audit), with short arguments.
   documented_start=$SECONDS
@@ -101,6 +107,6 @@ done
 if [ $# -eq 0 ]; then
   if [ -f build-tsan/figures.txt ]; then cat build-tsan/figures.txt; fi
   if [ -f build-fuzz/figures.txt ]; then sed 's/^/fuzz: /' build-fuzz/figures.txt; fi
-  echo "time: host build and tests ${host} s, audio thread test ${tsan} s, fuzzing ${fuzz} s, armel leg ${arm} s, web leg ${web} s, documented commands ${documented} s, handheld leg ${handheld} s, whole run $((SECONDS - start)) s"
+  echo "time: host build and tests ${host} s, audio thread test ${tsan} s, fuzzing ${fuzz} s, armel leg ${arm} s, web leg ${web} s, Windows leg ${windows} s, documented commands ${documented} s, handheld leg ${handheld} s, whole run $((SECONDS - start)) s"
 fi
 exit "$status"

@@ -34,8 +34,10 @@ void exitToMenu() {
     game.screen = game.cityMap = game.aiMap = game.spriteSheet = nullptr;
     for (SDL_Surface *&font : game.fonts) font = nullptr;
     SDL_CloseAudio();
-    // The headless replay tool has no menu to hand over to.
-    if (menuProgramPath == nullptr) return;
+    // The headless replay tool has no menu to hand over to, nor has a build
+    // for a browser or Windows (an empty path). Windows' execl would not even
+    // replace the process: it starts another and ends this one.
+    if (menuProgramPath == nullptr || menuProgramPath[0] == '\0') return;
     // The menu program's results are not ours to judge: on a machine without
     // it, exec fails and the process ends with the status given to exit().
     if (chdir(menuProgramDir) != 0) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
 
 #include "shell/entry.h"
 #include "shell/exit_menu.h"
@@ -17,6 +20,21 @@ void exitWithoutMenu() {
     menuProgramDir = "/nonexistent";
     atexit(exitToMenu);
     exit(1);
+}
+
+// A build without a menu program (a browser's, Windows'): the handler
+// finishes and returns, neither entering the menu's folder nor starting
+// anything; status 3 when it came back in the folder it was called in.
+void leaveWithEmptyMenuPath() {
+    resetGameState();
+    menuProgramPath = "";
+    menuProgramDir = "/";
+    char before[4096];
+    char after[4096];
+    if (getcwd(before, sizeof before) == nullptr) exit(5);
+    exitToMenu();
+    if (getcwd(after, sizeof after) == nullptr) exit(5);
+    exit(strcmp(before, after) == 0 ? 3 : 4);
 }
 
 std::string withoutFont;
@@ -37,6 +55,11 @@ TEST(ExitToMenu, WithoutMenuProgramTheStatusOfExitStands) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(exitWithoutMenu(),
         testing::ExitedWithCode(1), "");
+}
+
+TEST(ExitToMenu, AnEmptyMenuPathStartsNothing) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(leaveWithEmptyMenuPath(), testing::ExitedWithCode(3), "");
 }
 
 TEST(ExitToMenu, MissingFontInProcessGivesStatusOne) {

@@ -1,5 +1,6 @@
-// SDL 1.2's screen on SDL2: a 320x240 RGB565 surface shown in a window or full screen, and 1.2's
-// rectangle, palette and colour-key calls; in a browser each update waits for the display.
+// SDL 1.2's screen on SDL2: a 320x240 RGB565 surface shown in a window, and 1.2's
+// rectangle, palette and colour-key calls; in a browser each update waits for the display,
+// on a desktop or a handheld the picture is scaled through SDL2's renderer.
 #include <SDL2/SDL.h>
 
 #include "screen_fit.h"
@@ -29,12 +30,60 @@ namespace {
 
 SDL_Window *window = nullptr;
 SDL_Surface *screen = nullptr;
-// Full screen only: the screen goes through a texture, scaled by a whole
-// factor (screen_fit.h) with sharp pixels, whatever the display's size.
-SDL_Renderer *renderer = nullptr;
-SDL_Texture *texture = nullptr;
 // In a browser (not under node with the dummy driver) updates wait for the display.
 bool paced = false;
+
+#ifndef __EMSCRIPTEN__
+// A desktop window (Windows): the screen goes through a texture to SDL2's
+// renderer, which scales it to the window. The game asks for scaling, its
+// method and the display's pace with the variables sdl12-compat reads on
+// Linux (src/shell/entry.cpp, src/desktop/frame_pace.cpp), so both desktops
+// answer one command line alike.
+SDL_Renderer *renderer = nullptr;
+SDL_Texture *texture = nullptr;
+SDL_Surface *icon = nullptr; // 1.2 sets it before the window exists
+// Full screen: the screen by the largest whole factor the display takes,
+// centred on black, every pixel sharp (screen_fit.h), whatever the display's
+// size: a handheld's 640x480, 720x720 or 1280x720, or a desktop's.
+bool wholeFactor = false;
+
+// SDL12COMPAT_WINDOW_SCALING: the window this many times the screen (1 to 8; else 1).
+int windowScale() {
+    const char *text = SDL_getenv("SDL12COMPAT_WINDOW_SCALING");
+    int scale = text != nullptr ? SDL_atoi(text) : 1;
+    return scale >= 1 && scale <= 8 ? scale : 1;
+}
+
+bool variableIs(const char *name, const char *value) {
+    const char *text = SDL_getenv(name);
+    return text != nullptr && SDL_strcasecmp(text, value) == 0;
+}
+
+SDL_Window *makeDesktopWindow(int width, int height, Uint32 flags) {
+    // Full screen takes the desktop's mode and scales the picture into it,
+    // as sdl12-compat does; a window is a whole number of times the screen.
+    int scale = windowScale();
+    Uint32 windowFlags = (flags & SDL12_FULLSCREEN) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    SDL_Window *made = SDL_CreateWindow("Watchpost", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width * scale,
+                                        height * scale, windowFlags);
+    if (made == nullptr) return nullptr;
+    if (icon != nullptr) SDL_SetWindowIcon(made, icon);
+    // sdl12-compat's default is linear; --scale asks for nearest, pixels kept
+    // sharp, and so does full screen, whose factor is whole.
+    wholeFactor = (flags & SDL12_FULLSCREEN) != 0;
+    bool sharp = wholeFactor || variableIs("SDL12COMPAT_SCALE_METHOD", "nearest");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, sharp ? "nearest" : "linear");
+    Uint32 rendererFlags = variableIs("SDL12COMPAT_SYNC_TO_VBLANK", "1") ? SDL_RENDERER_PRESENTVSYNC : 0;
+    renderer = SDL_CreateRenderer(made, -1, rendererFlags);
+    if (renderer == nullptr) return nullptr;
+    // A window is a whole number of times the screen already; full screen
+    // places the picture itself at each update.
+    if (!wholeFactor) SDL_RenderSetLogicalSize(renderer, width, height);
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture == nullptr) return nullptr;
+    return made;
+}
+#endif
 
 SDL_Rect toSdl2(const SDL12_Rect &r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
 
@@ -53,21 +102,16 @@ extern "C" SDL_Surface *SDL12_SetVideoMode(int width, int height, int bpp, Uint3
         SDL_SetError("only 16-bit screens are made here");
         return nullptr;
     }
-    // Full screen takes the display as it is (a handheld's 640x480, 720x720 or
-    // 1280x720): no mode change, which many of their drivers cannot make.
-    Uint32 windowFlags = (flags & SDL12_FULLSCREEN) ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+#ifdef __EMSCRIPTEN__
+    Uint32 windowFlags = (flags & SDL12_FULLSCREEN) ? SDL_WINDOW_FULLSCREEN : 0;
     window = SDL_CreateWindow("Watchpost", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, windowFlags);
+#else
+    window = makeDesktopWindow(width, height, flags);
+#endif
     if (window == nullptr) return nullptr;
     // 1.2's 16-bit screen is RGB565, and the game's pictures are converted to it.
     screen = SDL_CreateRGBSurface(0, width, height, 16, 0xF800, 0x07E0, 0x001F, 0);
     if (screen == nullptr) return nullptr;
-    if (flags & SDL12_FULLSCREEN) {
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        renderer = SDL_CreateRenderer(window, -1, 0);
-        if (renderer == nullptr) return nullptr;
-        texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
-        if (texture == nullptr) return nullptr;
-    }
     const char *driver = SDL_GetCurrentVideoDriver();
     paced = driver != nullptr && SDL_strcmp(driver, "emscripten") == 0;
 #ifdef __EMSCRIPTEN__
@@ -78,20 +122,24 @@ extern "C" SDL_Surface *SDL12_SetVideoMode(int width, int height, int bpp, Uint3
 
 extern "C" void SDL12_UpdateRect(SDL_Surface *surface, Sint32 x, Sint32 y, Uint32 w, Uint32 h) {
     if (surface != screen || window == nullptr) return;
-    if (renderer != nullptr) {
-        // The whole screen each time: one upload, and what is shown is never
-        // half of one frame and half of the last.
+#ifndef __EMSCRIPTEN__
+    // The whole screen each time: the renderer draws whole frames, and the
+    // game updates the whole screen once a frame anyway.
+    (void)x, (void)y, (void)w, (void)h;
+    SDL_UpdateTexture(texture, nullptr, screen->pixels, screen->pitch);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
+    SDL_RenderClear(renderer);
+    if (wholeFactor) {
         int outputWidth = 0, outputHeight = 0;
         if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) return;
         ScreenArea fit = screenFit(outputWidth, outputHeight, screen->w, screen->h);
         SDL_Rect to = {fit.x, fit.y, fit.w, fit.h};
-        SDL_UpdateTexture(texture, nullptr, screen->pixels, screen->pitch);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
-        SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, &to);
-        SDL_RenderPresent(renderer);
-        return;
+    } else {
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     }
+    SDL_RenderPresent(renderer);
+#else
     SDL_Surface *shown = SDL_GetWindowSurface(window);
     if (shown == nullptr) return;
     // 1.2: all zeros means the whole screen.
@@ -100,7 +148,6 @@ extern "C" void SDL12_UpdateRect(SDL_Surface *surface, Sint32 x, Sint32 y, Uint3
     SDL_Rect to = area;
     SDL_BlitSurface(screen, &area, shown, &to);
     SDL_UpdateWindowSurface(window);
-#ifdef __EMSCRIPTEN__
     if (paced) watchpost_wait_for_display();
 #endif
 }
@@ -117,8 +164,17 @@ extern "C" void SDL12_WM_SetCaption(const char *title, const char *) {
     if (window != nullptr) SDL_SetWindowTitle(window, title);
 }
 
-// The page has its own icon.
-extern "C" void SDL12_WM_SetIcon(SDL_Surface *, Uint8 *) {}
+// The page has its own icon; a desktop window takes the game's.
+extern "C" void SDL12_WM_SetIcon(SDL_Surface *picture, Uint8 *) {
+#ifndef __EMSCRIPTEN__
+    // The caller frees its picture: keep a copy until the window exists.
+    SDL_FreeSurface(icon);
+    icon = picture != nullptr ? SDL_DuplicateSurface(picture) : nullptr;
+    if (window != nullptr && icon != nullptr) SDL_SetWindowIcon(window, icon);
+#else
+    (void)picture;
+#endif
+}
 
 // 1.2's palettes have no alpha: every colour set is opaque. 1 on success, as 1.2.
 extern "C" int SDL12_SetColors(SDL_Surface *surface, SDL_Color *colors, int first, int count) {

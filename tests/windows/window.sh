@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The Windows game in its real window under wine and Xvfb: the title screen is the native
+# one pixel for pixel in RGB565, a key starts play, x leaves the post and x again quits
+# through the exit handler with status 0. Run by scripts/windows-test.sh, which starts the
+# X server (DISPLAY) and the wine prefix (WINEPREFIX).
+#
+# Arguments: wine, watchpost.exe, the native build folder (holding data/), a scratch
+# folder, and the CRC-32 of the native title screen.
+set -uo pipefail
+wine=$1
+exe=$(realpath "$2")
+native=$(realpath "$3")
+work=$4
+title_crc=$5
+XS_NAME=windows-window
+# shellcheck source=tests/e2e/x_session.bash
+source "$(dirname "$0")/../e2e/x_session.bash"
+ok() { echo "ok   $*"; }
+
+# CRC-32 of the window's 320x240 pixels as RGB565, little-endian, as the game
+# takes a frame's: the pixels packed by perl, the CRC read from gzip's trailer.
+window_crc() {
+  import -window "$XS_WINDOW" -depth 8 rgb:- 2>/dev/null |
+    perl -0777 -ne 'print pack("v*", map { my ($r, $g, $b) = unpack("C3", $_); (($r >> 3) << 11) | (($g >> 2) << 5) | ($b >> 3) } unpack("(a3)*", $_))' |
+    gzip -c | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' \n'
+}
+
+# The game from the native build folder, whose data/ it reads (as from a
+# folder unpacked from the zip); its journal ($1.wpj) and lines ($1.lines) go
+# to the scratch folder. Sets XS_GAME_PID and XS_WINDOW.
+start_game() {
+  (
+    cd "$native" || exit 1
+    SDL_AUDIODRIVER=dummy exec "$wine" "$exe" --record "Z:$work/$1.wpj" --lines "Z:$work/$1.lines"
+  ) >"$work/game.out" 2>"$work/game.err" &
+  XS_GAME_PID=$!
+  XS_WINDOW=""
+  local deadline=$((SECONDS + 90))
+  while [ -z "$XS_WINDOW" ] && ((SECONDS < deadline)); do
+    XS_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Watchpost$' 2>/dev/null | head -n 1)
+    kill -0 "$XS_GAME_PID" 2>/dev/null || break
+    sleep 0.2
+  done
+  [ -n "$XS_WINDOW" ] || xs_die "no Watchpost window appeared"
+  xdotool windowfocus "$XS_WINDOW" 2>/dev/null
+}
+
+# The title screen comes after the logo: waits for its picture.
+wait_for_title() {
+  crc=""
+  local deadline=$((SECONDS + 60))
+  while ((SECONDS < deadline)); do
+    crc=$(window_crc)
+    [ "$crc" = "$title_crc" ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# The journal $1.wpj, completed by the exit handler, replays natively to the
+# lines the game wrote live.
+check_journal() {
+  "$native/watchpost-replay" "$work/$1.wpj" --data "$native" --lines "$work/$1-native.lines" >/dev/null ||
+    xs_die "$2: the journal recorded under wine does not replay natively"
+  cmp -s "$work/$1.lines" "$work/$1-native.lines" && [ -s "$work/$1.lines" ] ||
+    xs_die "$2: the journal recorded under wine replays natively to other lines"
+  ok "$2: the journal is complete: it replays natively to its $(wc -l <"$work/$1.lines") lines"
+}
+
+start_game window
+geometry=$(xdotool getwindowgeometry "$XS_WINDOW" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = 320x240 ] || xs_die "the window is $geometry, not 320x240"
+wait_for_title || xs_die "the title screen never showed as natively (window CRC $crc, native $title_crc)"
+ok "the wine window shows the native title screen, every pixel in RGB565 (CRC $crc)"
+xs_start_play 60 || xs_die "a key did not start play"
+ok "a key starts play"
+sleep 1
+import -window "$XS_WINDOW" "$work/play.png" 2>/dev/null
+xs_leave_post 30 || xs_die "x did not leave the post"
+ok "x leaves the post: the verdict shows"
+xdotool key --delay 60 x
+xs_wait_exit 30 || xs_die "x on the verdict did not quit"
+[ "$XS_STATUS" = 0 ] || xs_die "the game quit with status $XS_STATUS"
+[ -s "$work/game.err" ] && xs_die "standard error is not empty"
+ok "x again quits with status 0"
+check_journal window "keys"
+
+# Ctrl-C (SIGINT, which wine hands to the program as a console's Ctrl-C)
+# during play leaves through the exit handler too.
+start_game ctrl-c
+wait_for_title || xs_die "Ctrl-C case: the title screen never showed"
+xs_start_play 60 || xs_die "Ctrl-C case: a key did not start play"
+sleep 1
+kill -INT "$XS_GAME_PID"
+xs_wait_exit 30 || xs_die "Ctrl-C during play: still running 30 s later"
+[ "$XS_STATUS" = 0 ] || xs_die "Ctrl-C during play: status $XS_STATUS"
+ok "Ctrl-C during play quits with status 0"
+check_journal ctrl-c "Ctrl-C"
