@@ -8,7 +8,7 @@ if(NOT EXISTS ${WATCHPOST_SDL2}/lib/libSDL2.a)
 endif()
 find_package(SDL2 REQUIRED CONFIG PATHS ${WATCHPOST_SDL2} NO_DEFAULT_PATH)
 
-add_library(watchpost_sdl12 STATIC src/compat/sdl12/audio.cpp src/compat/sdl12/events.cpp src/compat/sdl12/video.cpp)
+add_library(watchpost_sdl12 STATIC ${WATCHPOST_SDL12_SOURCES})
 target_include_directories(watchpost_sdl12 PUBLIC src/compat/sdl12/include)
 # The game's own main() is the entry point: no SDL2main renaming it.
 target_compile_definitions(watchpost_sdl12 PUBLIC SDL_MAIN_HANDLED)

@@ -150,6 +150,14 @@ extern "C" SDL_Joystick *SDL12_JoystickOpen(int index) {
         SDL_SetError("no joysticks here");
         return nullptr;
     }
+    // On a PortMaster handheld gptokeyb already turns the pad into the game's
+    // keys (the launch script says so): the pad's own buttons, numbered as
+    // that device numbers them, must not reach the game as the GP2X's too.
+    const char *padAsKeys = SDL_getenv("WATCHPOST_PAD_AS_KEYS");
+    if (padAsKeys != nullptr && SDL_strcmp(padAsKeys, "1") == 0) {
+        SDL_SetError("the pad plays through its keys");
+        return nullptr;
+    }
     return SDL_JoystickOpen(index);
 }
 

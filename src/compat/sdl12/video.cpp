@@ -1,8 +1,9 @@
 // SDL 1.2's screen on SDL2: a 320x240 RGB565 surface shown in a window, and 1.2's
 // rectangle, palette and colour-key calls; in a browser each update waits for the display,
-// on a desktop the window is scaled through SDL2's renderer.
+// on a desktop or a handheld the picture is scaled through SDL2's renderer.
 #include <SDL2/SDL.h>
 
+#include "screen_fit.h"
 #include "sdl12_types.h"
 
 #ifdef __EMSCRIPTEN__
@@ -41,6 +42,10 @@ bool paced = false;
 SDL_Renderer *renderer = nullptr;
 SDL_Texture *texture = nullptr;
 SDL_Surface *icon = nullptr; // 1.2 sets it before the window exists
+// Full screen: the screen by the largest whole factor the display takes,
+// centred on black, every pixel sharp (screen_fit.h), whatever the display's
+// size: a handheld's 640x480, 720x720 or 1280x720, or a desktop's.
+bool wholeFactor = false;
 
 // SDL12COMPAT_WINDOW_SCALING: the window this many times the screen (1 to 8; else 1).
 int windowScale() {
@@ -63,12 +68,17 @@ SDL_Window *makeDesktopWindow(int width, int height, Uint32 flags) {
                                         height * scale, windowFlags);
     if (made == nullptr) return nullptr;
     if (icon != nullptr) SDL_SetWindowIcon(made, icon);
-    // sdl12-compat's default is linear; --scale asks for nearest, pixels kept sharp.
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, variableIs("SDL12COMPAT_SCALE_METHOD", "nearest") ? "nearest" : "linear");
+    // sdl12-compat's default is linear; --scale asks for nearest, pixels kept
+    // sharp, and so does full screen, whose factor is whole.
+    wholeFactor = (flags & SDL12_FULLSCREEN) != 0;
+    bool sharp = wholeFactor || variableIs("SDL12COMPAT_SCALE_METHOD", "nearest");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, sharp ? "nearest" : "linear");
     Uint32 rendererFlags = variableIs("SDL12COMPAT_SYNC_TO_VBLANK", "1") ? SDL_RENDERER_PRESENTVSYNC : 0;
     renderer = SDL_CreateRenderer(made, -1, rendererFlags);
     if (renderer == nullptr) return nullptr;
-    SDL_RenderSetLogicalSize(renderer, width, height);
+    // A window is a whole number of times the screen already; full screen
+    // places the picture itself at each update.
+    if (!wholeFactor) SDL_RenderSetLogicalSize(renderer, width, height);
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (texture == nullptr) return nullptr;
     return made;
@@ -117,8 +127,17 @@ extern "C" void SDL12_UpdateRect(SDL_Surface *surface, Sint32 x, Sint32 y, Uint3
     // game updates the whole screen once a frame anyway.
     (void)x, (void)y, (void)w, (void)h;
     SDL_UpdateTexture(texture, nullptr, screen->pixels, screen->pitch);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    if (wholeFactor) {
+        int outputWidth = 0, outputHeight = 0;
+        if (SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) != 0) return;
+        ScreenArea fit = screenFit(outputWidth, outputHeight, screen->w, screen->h);
+        SDL_Rect to = {fit.x, fit.y, fit.w, fit.h};
+        SDL_RenderCopy(renderer, texture, nullptr, &to);
+    } else {
+        SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer);
 #else
     SDL_Surface *shown = SDL_GetWindowSurface(window);

@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# The handhelds' leg: builds the port folder (scripts/handheld.sh, with an x86-64 program by the same
+# recipe) and checks what can be checked without a device.
+#
+#   bash scripts/handheld-test.sh
+#
+# 1. Every program (the game and its journal runner, per architecture) asks
+#    for no glibc symbol version above 2.25 (at most the oldest firmwares')
+#    and needs no library but SDL2, the C library's (libc, libm, the loader) and libgcc_s.
+# 2. Every committed journal replays on aarch64 and armhf under qemu-user,
+#    with Debian 11's root as the programs' only libraries, to the committed
+#    lines and the native runner's run hash (every frame's CRC), as
+#    tests/replay/runner_test.cpp holds them.
+# 3. The launch script runs on x86-64 against a stand-in of PortMaster's
+#    control folder (a control.txt of our own, a gptokeyb that records how it
+#    was started) with SDL's dummy drivers: the game starts full screen, shows
+#    the 320x240 screen 3x and centred on the dummy 1024x768 display, and ends
+#    with status 0 when it is asked to quit.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+start=$SECONDS
+
+bash scripts/install-deps.sh game qemu-user
+bash scripts/handheld.sh arm64 armhf amd64
+out=build-handheld
+work="$out/test"
+rm -rf "$work"
+mkdir -p "$work"
+status=0
+fail() { echo "FAIL $*"; status=1; }
+ok() { echo "ok   $*"; }
+
+# 1. What the programs ask of the firmware.
+ceiling=2.25
+for arch in arm64 armhf amd64; do
+  for program in watchpost watchpost-replay; do
+    file="$out/$arch/$program"
+    highest=$(objdump -T "$file" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -uV | tail -n 1)
+    needed=$(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort | tr '\n' ' ')
+    extra=$(tr ' ' '\n' <<<"$needed" | grep -v -E '^(libSDL2-2\.0\.so\.0|libc\.so\.6|libm\.so\.6|libgcc_s\.so\.1|ld-linux[-a-z0-9_]*\.so\.[0-9]|)$' || true)
+    if [ "$(printf '%s\n%s\n' "$highest" "$ceiling" | sort -V | tail -n 1)" != "$ceiling" ]; then
+      fail "$arch $program needs GLIBC_$highest, above $ceiling"
+    elif [ -n "$extra" ]; then
+      fail "$arch $program needs $extra"
+    else
+      ok "$arch $program: GLIBC_$highest at most; needs $needed"
+    fi
+  done
+done
+
+# 2. The journals under qemu-user, with the old root's libraries.
+# The folder holding data/: the one handheld.sh put in the port folder.
+data="${WATCHPOST_REFERENCE_DATA:-$PWD/build-host-data/data}"
+data=$(dirname "$data")
+# One architecture's replays; the two run side by side.
+replay_all() {
+  local arch=$1 qemu root journal name expected lines summary got
+  case "$arch" in arm64) qemu=qemu-aarch64 ;; armhf) qemu=qemu-arm ;; esac
+  root=$(bash scripts/handheld-root.sh "$arch")
+  for journal in tests/journals/*.wpj; do
+    name=$(basename "$journal" .wpj)
+    expected=$(sed -n "s/.*Journal{\"$name\", \"\([0-9a-f]*\)\"}.*/\1/p" tests/replay/runner_test.cpp)
+    lines="$work/$arch-$name.lines"
+    summary=$(SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$qemu" -L "$root" "$out/$arch/watchpost-replay" \
+      "$journal" --data "$data" --lines "$lines" 2>"$work/$arch-$name.err" | tail -n 1) || true
+    got=${summary##* run hash }
+    if ! cmp -s "tests/journals/$name.lines" "$lines"; then
+      fail "$arch $name: lines differ from tests/journals/$name.lines ($(head -c 300 "$work/$arch-$name.err"))"
+    elif [ -z "$expected" ] || [ "$got" != "$expected" ]; then
+      fail "$arch $name: run hash $got, native ${expected:-not found in tests/replay/runner_test.cpp}"
+    else
+      ok "$arch $name: $(wc -l <"$lines") lines as committed, run hash $got as native"
+    fi
+  done
+}
+replay_all arm64 > "$work/replay-arm64.txt" & arm64_replays=$!
+replay_all armhf > "$work/replay-armhf.txt"
+wait "$arm64_replays" || true
+cat "$work/replay-arm64.txt" "$work/replay-armhf.txt"
+grep -q '^FAIL' "$work/replay-arm64.txt" "$work/replay-armhf.txt" && status=1
+
+# 3. The launch script on x86-64 in a stand-in of PortMaster's folders.
+fake="$(cd "$work" && pwd)/device"
+mkdir -p "$fake/roms/ports" "$fake/PortMaster"
+cp -a "$out/port/." "$fake/roms/ports/"
+cat > "$fake/PortMaster/control.txt" <<CONTROL
+# A stand-in of PortMaster's control.txt: the variables and helpers a launch script uses.
+directory="${fake#/}/roms"
+DEVICE_ARCH=x86_64
+CFW_NAME=TestFirmware
+ESUDO=""
+GPTOKEYB="$fake/PortMaster/gptokeyb"
+get_controls() { sdl_controllerconfig="03000000000000000000000000000000,Stand-in pad,a:b0,b:b1,platform:Linux,"; }
+pm_finish() { echo finished > "$fake/pm_finish"; }
+CONTROL
+cat > "$fake/PortMaster/gptokeyb" <<'GPTOKEYB'
+#!/bin/bash
+# Stands in for gptokeyb: records its command line.
+echo "$@" > "$(dirname "$0")/gptokeyb.args"
+GPTOKEYB
+chmod +x "$fake/PortMaster/gptokeyb"
+# The game quits (SDL_QUIT, as on SIGTERM) once it has shown some frames.
+(
+  cd "$fake" || exit
+  export XDG_DATA_HOME="$fake" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_VIDEO_DUMMY_SAVE_FRAMES=1
+  # control.txt is found in $XDG_DATA_HOME/PortMaster/, as on a desktop.
+  exec bash "$fake/roms/ports/Watchpost.sh"
+) > "$work/launch.log" 2>&1 &
+launcher=$!
+for _ in $(seq 1 300); do
+  [ "$(find "$fake/roms/ports/watchpost" -maxdepth 1 -name 'SDL_window*.bmp' | wc -l)" -ge 5 ] && break
+  kill -0 "$launcher" 2>/dev/null || break
+  sleep 0.2
+done
+game=$(pgrep -f "watchpost.x86_64 --fullscreen" | head -n 1 || true)
+# What the launch script gave the game: the pad as keys only, and SDL's pad mapping.
+environment=""
+[ -n "$game" ] && environment=$(tr '\0' '\n' < "/proc/$game/environ" 2>/dev/null || true)
+[ -n "$game" ] && kill -TERM "$game"
+# A game that does not quit fails the check rather than holding up the run.
+for _ in $(seq 1 150); do
+  kill -0 "$launcher" 2>/dev/null || break
+  sleep 0.2
+done
+if kill -0 "$launcher" 2>/dev/null; then
+  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
+  echo "the game did not quit within 30 s of SIGTERM" >> "$work/launch.log"
+fi
+launch_status=0
+wait "$launcher" || launch_status=$?
+frame=$(find "$fake/roms/ports/watchpost" -maxdepth 1 -name 'SDL_window*.bmp' | LC_ALL=C sort | tail -n 1)
+args=$(cat "$fake/PortMaster/gptokeyb.args" 2>/dev/null || true)
+if [ "$launch_status" != 0 ]; then
+  fail "launch script: status $launch_status ($(tail -n 3 "$work/launch.log"))"
+elif [ -z "$frame" ]; then
+  fail "launch script: the game showed no frame ($(tail -n 3 "$work/launch.log"))"
+elif [ "$args" != "watchpost.x86_64 -c $fake/roms/ports/watchpost/watchpost.gptk" ]; then
+  fail "launch script: gptokeyb started as '$args'"
+elif ! grep -qx 'WATCHPOST_PAD_AS_KEYS=1' <<<"$environment" ||
+     ! grep -q '^SDL_GAMECONTROLLERCONFIG=03000000000000000000000000000000,Stand-in pad' <<<"$environment"; then
+  fail "launch script: the game's environment lacks WATCHPOST_PAD_AS_KEYS=1 or get_controls' SDL_GAMECONTROLLERCONFIG"
+elif [ ! -f "$fake/pm_finish" ]; then
+  fail "launch script: PortMaster's pm_finish was not called"
+else
+  # 1024x768, the 320x240 screen 3x at (32, 24): black around it, and
+  # every pixel of the game a 3x3 square (the frame at 1/3 and back is the same).
+  size=$(identify -format '%wx%h' "$frame")
+  border=$(convert "$frame" -crop 1024x24+0+0 +repage -format '%[fx:maxima.r+maxima.g+maxima.b]' info:)
+  game_area="$work/game-area.png"
+  convert "$frame" -crop 960x720+32+24 +repage "$game_area"
+  round_trip=$(convert "$game_area" -filter point -resize 320x240 -filter point -resize 960x720 "$game_area" \
+    -metric AE -compare -format '%[distortion]' info: 2>/dev/null || true)
+  if [ "$size" != 1024x768 ] || [ "$border" != 0 ] || [ "$round_trip" != 0 ]; then
+    fail "launch script: frame $size, border brightness $border, pixels off the 3x grid: $round_trip"
+  else
+    ok "launch script: started on x86-64 with gptokeyb and its mapping, the screen 3x centred on 1024x768, status 0"
+  fi
+fi
+rm -f "$fake/roms/ports/watchpost"/SDL_window*.bmp
+
+echo "handheld-test: $((SECONDS - start)) s"
+exit $status
