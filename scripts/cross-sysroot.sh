@@ -29,22 +29,8 @@ if [ -f "$stamp" ] && [ "$(head -n1 "$stamp")" = "${wanted[*]}" ]; then
 fi
 
 state="$dir/apt"
-rm -rf "$state"
-mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/debs" "$state/preferences.d"
-touch "$state/status"
-cat > "$state/apt.conf" <<CONF
-APT::Architecture "$arch";
-APT::Architectures { "$arch"; };
-APT::Sandbox::User "root";
-Dir::State "$state";
-Dir::State::Lists "$state/lists";
-Dir::State::status "$state/status";
-Dir::Cache "$state/cache";
-Dir::Etc::Preferences "$state/preferences";
-Dir::Etc::PreferencesParts "$state/preferences.d";
-Acquire::Languages "none";
-CONF
-export APT_CONFIG="$state/apt.conf"
+source "$(dirname "$0")/private-apt.bash"
+private_apt "$state" "$arch"
 
 echo "Sysroot for $arch: reading the package lists"
 apt-get update -qq >"$state/update.log" 2>&1 || { cat "$state/update.log" >&2; exit 1; }

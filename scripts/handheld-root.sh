@@ -50,27 +50,9 @@ echo "Debian 11 root for $arch: making it in $root (once per machine)" >&2
 work="$cache/.work-$arch"
 rm -rf "$work"
 state="$work/apt"
-mkdir -p "$state/lists/partial" "$state/cache/archives/partial" "$state/debs" "$state/preferences.d" \
-  "$state/sources.list.d" "$state/apt.conf.d"
-touch "$state/status"
+source "$(dirname "$0")/private-apt.bash"
 # Debian 11's archive key is in Debian 12's keyring (debian-archive-keyring).
-echo "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $suite main" > "$state/sources.list"
-cat > "$state/apt.conf" <<CONF
-APT::Architecture "$arch";
-APT::Architectures { "$arch"; };
-APT::Sandbox::User "root";
-Dir::State "$state";
-Dir::State::Lists "$state/lists";
-Dir::State::status "$state/status";
-Dir::Cache "$state/cache";
-Dir::Etc::SourceList "$state/sources.list";
-Dir::Etc::SourceParts "$state/sources.list.d";
-Dir::Etc::Parts "$state/apt.conf.d";
-Dir::Etc::Preferences "$state/preferences";
-Dir::Etc::PreferencesParts "$state/preferences.d";
-Acquire::Languages "none";
-CONF
-export APT_CONFIG="$state/apt.conf"
+private_apt "$state" "$arch" "deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $suite main"
 
 apt-get update -qq >"$work/update.log" 2>&1 || { cat "$work/update.log" >&2; exit 1; }
 # The resolver's own answer for an empty machine: one version of each package.

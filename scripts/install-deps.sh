@@ -5,10 +5,12 @@ set -euo pipefail
 
 # `install-deps.sh game`: only what building and playing the game needs;
 # otherwise also the test tools (GoogleTest, Xvfb, xdotool, clang for the fuzz
-# targets, ...) and the packages named (a cross compiler, qemu-user).
+# targets, ...). Either way also the packages named after it (a cross
+# compiler, qemu-user, Emscripten, mingw-w64).
 packages=(cmake g++ make pkg-config libsdl1.2-compat-dev)
 if [ "${1:-}" = game ]; then
   shift
+  packages+=("$@")
 else
   # libx11-dev: the end-to-end X tools; file: CPack's .deb generator reads
   # the executables' types with it.

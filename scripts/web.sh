@@ -24,24 +24,11 @@ esac
 jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 out=build-web
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null 2>&1; then sudo=(sudo); fi
-fi
-export DEBIAN_FRONTEND=noninteractive
-
-# The native build's needs (the data generator), then the web's own.
-bash scripts/install-deps.sh game
-missing=()
-for p in emscripten dpkg-dev chromium nodejs; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-command -v npm >/dev/null 2>&1 || missing+=(npm)
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+# The native build's needs (the data generator), then the web's own; npm
+# only when the machine has none (a node from elsewhere brings its own).
+web_packages=(emscripten dpkg-dev chromium nodejs)
+command -v npm >/dev/null 2>&1 || web_packages+=(npm)
+bash scripts/install-deps.sh game "${web_packages[@]}"
 
 # playwright-core for the end-to-end test (web/e2e.mjs), from npm as the lock file pins it.
 if [ ! -d web/node_modules/playwright-core ] || [ web/package-lock.json -nt web/node_modules/.package-lock.json ]; then

@@ -22,23 +22,8 @@ esac
 jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
 out=build-windows
 
-sudo=()
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null 2>&1; then sudo=(sudo); fi
-fi
-export DEBIAN_FRONTEND=noninteractive
-
 # The native build's needs (the data generator), then Windows' own.
-bash scripts/install-deps.sh game
-missing=()
-for p in g++-mingw-w64-x86-64 dpkg-dev zip nsis; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update -q
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-deps.sh game g++-mingw-w64-x86-64 dpkg-dev zip nsis
 
 source scripts/sdl2-cache.bash
 sdl2_add_deb_src
