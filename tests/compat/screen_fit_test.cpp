@@ -1,7 +1,7 @@
 // Where the SDL 1.2 layer puts the 320x240 screen on a full screen (src/compat/sdl12/screen_fit.h).
 #include <gtest/gtest.h>
 
-#include "../../src/compat/sdl12/screen_fit.h"
+#include "compat/sdl12/screen_fit.h"
 
 namespace {
 
