@@ -61,6 +61,13 @@ for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.sources /etc/apt/source
   case $f in */sources.list) cp "$f" "$root/etc/apt/sources.list" ;; esac
 done
 cp /etc/resolv.conf "$root/etc/resolv.conf"
+# And the certificate authorities the machine adds to Debian's (a proxy's, an
+# organisation's): ca-certificates takes them in when it is installed, and
+# npm's downloads through such a proxy need them.
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp -a /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
 
 # The project as it stands here: its tracked files, without any build.
 mkdir -p "$root/src/watchpost"
