@@ -40,8 +40,10 @@ try() {
 play() {
   xs_need_tools
   xs_start_x || { echo "Xvfb did not start"; return 1; }
-  export SDL_AUDIODRIVER=dummy
-  bash scripts/play.sh --lines "$work/play.lines" >"$work/game.out" 2>"$work/game.err" &
+  # A real window: the whole run exports SDL's dummy video driver for its
+  # headless tests, and a reader's desktop has none.
+  SDL_AUDIODRIVER=dummy env -u SDL_VIDEODRIVER bash scripts/play.sh --lines "$work/play.lines" \
+    >"$work/game.out" 2>"$work/game.err" &
   XS_GAME_PID=$!
   # The build comes first: wait for the window as long as it takes.
   local window="" deadline=$((SECONDS + 900))

@@ -100,7 +100,7 @@ done
 "$native/watchpost-replay" tests/journals/catch.wpj --data "$native" --lines /dev/null \
   --frame-crcs "$work/native-catch.crc" >/dev/null
 (cd "$out/host" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$wine" "../../$exe/watchpost.exe" \
-  --replay ../../tests/journals/catch.wpj --frame-crcs "$work/game-catch.crc" >"$work/game.out" 2>&1)&
+  --replay ../../tests/journals/catch.wpj --frame-crcs "$work/game-catch.crc" >"$work/replay-game.out" 2>&1)&
 game_pid=$!
 
 # The journals, each path written a different way: relative, with a drive
@@ -143,7 +143,7 @@ if [ "${WATCHPOST_UPDATE_SCREENSHOTS:-}" = 1 ] && [ -s "$work/play.png" ]; then
 fi
 
 if ! wait "$game_pid"; then
-  fail "watchpost.exe --replay: status $?: $(tail -n 3 "$work/game.out")"
+  fail "watchpost.exe --replay: status $?: $(tail -n 3 "$work/replay-game.out")"
 elif ! cmp -s "$work/native-catch.crc" "$work/game-catch.crc"; then
   fail "watchpost.exe --replay catch.wpj: frame CRCs differ from the native runner's"
 else

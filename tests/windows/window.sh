@@ -27,8 +27,10 @@ window_crc() {
 
 # The game from the native build folder, whose data/ it reads (as from a
 # folder unpacked from the zip); its journal ($1.wpj) and lines ($1.lines) go
-# to the scratch folder. Sets XS_GAME_PID and XS_WINDOW.
-start_game() {
+# to the scratch folder. Sets XS_GAME_PID and XS_WINDOW. A start whose window
+# never shows is tried once more, saying so: on a loaded machine wine's first
+# window can be lost while the prefix's desktop process is still busy.
+launch_game() {
   (
     cd "$native" || exit 1
     SDL_AUDIODRIVER=dummy WINEDEBUG=${WINDOW_WINEDEBUG:--all} exec "$wine" "$exe" --record "Z:$work/$1.wpj" --lines "Z:$work/$1.lines"
@@ -41,7 +43,16 @@ start_game() {
     kill -0 "$XS_GAME_PID" 2>/dev/null || break
     sleep 0.2
   done
-  [ -n "$XS_WINDOW" ] || xs_die "no Watchpost window appeared"
+  [ -n "$XS_WINDOW" ]
+}
+start_game() {
+  if ! launch_game "$1"; then
+    local first="still running"
+    if kill -0 "$XS_GAME_PID" 2>/dev/null; then xs_stop_game; else wait "$XS_GAME_PID"; first="status $?"; fi
+    echo "windows-window: no window on the first start ($first; stderr: $(tail -n 3 "$work/game.err" | tr '\n' ' ')); starting again"
+    rm -f "$work/$1.wpj" "$work/$1.lines"
+    launch_game "$1" || xs_die "no Watchpost window appeared"
+  fi
   xdotool windowfocus "$XS_WINDOW" 2>/dev/null
 }
 
