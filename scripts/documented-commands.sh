@@ -45,10 +45,14 @@ play() {
   SDL_AUDIODRIVER=dummy env -u SDL_VIDEODRIVER bash scripts/play.sh --lines "$work/play.lines" \
     >"$work/game.out" 2>"$work/game.err" &
   XS_GAME_PID=$!
-  # The build comes first: wait for the window as long as it takes.
-  local window="" deadline=$((SECONDS + 900))
-  while [ -z "$window" ] && ((SECONDS < deadline)); do
+  # The build comes first, as long as it takes; once the script has become
+  # the game, its window has a minute to show.
+  local window="" deadline=""
+  while [ -z "$window" ] && { [ -z "$deadline" ] || ((SECONDS < deadline)); }; do
     kill -0 "$XS_GAME_PID" 2>/dev/null || { cat "$work/game.err"; return 1; }
+    if [ -z "$deadline" ] && [[ $(readlink "/proc/$XS_GAME_PID/exe" 2>/dev/null) == */watchpost ]]; then
+      deadline=$((SECONDS + 60))
+    fi
     window=$(timeout 5 xdotool search --onlyvisible --name '^Watchpost$' 2>/dev/null | head -n 1)
   done
   [ -n "$window" ] || { echo "no game window"; return 1; }
