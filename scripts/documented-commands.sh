@@ -54,12 +54,13 @@ play() {
       deadline=$((SECONDS + 60))
     fi
     window=$(timeout 5 xdotool search --onlyvisible --name '^Watchpost$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] || sleep 0.5
   done
   [ -n "$window" ] || { echo "no game window"; return 1; }
   xdotool windowfocus "$window" 2>/dev/null
   sleep 2 # the title ignores releases in its first half second
-  local t
-  for t in $(seq 1 60); do
+  local _
+  for _ in $(seq 1 60); do
     [ "$(grep -c '^game 1 time' "$work/play.lines" 2>/dev/null)" -ge 2 ] && break
     xdotool key --delay 60 b
     sleep 0.5
