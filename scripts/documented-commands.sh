@@ -91,10 +91,13 @@ try cpu-in-play '% of a core' bash scripts/cpu-in-play.sh 2
   --save "$work/one-minute.wpj" --lines /dev/null >"$work/one-minute.log" 2>&1) ||
   { echo "FAIL instructions: no one-minute journal"; cat "$work/one-minute.log"; status=1; }
 try instructions 'instructions per frame: [0-9]+' bash scripts/instructions.sh "$work/one-minute.wpj"
+try view-bench 'city view, .* x plain copy' bash scripts/view-bench.sh 2
+# The web build's own commands, on the site and runner the web leg built.
 if [ -f build-web/site/index.html ]; then
   try web-audit '^(mobile|desktop): ' bash scripts/web-audit.sh
+  try web-speed 'wasm / native' env WATCHPOST_WEB_BUILT=1 bash scripts/web-speed.sh 1 1
 else
-  echo "FAIL web-audit: no build-web/site (run bash scripts/web.sh first)"
+  echo "FAIL web-audit, web-speed: no build-web/site (run bash scripts/web.sh first)"
   status=1
 fi
 echo "documented commands: $((SECONDS - start)) s"

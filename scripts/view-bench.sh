@@ -11,8 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache.bash
 repetitions=${1:-5}
+# Medians need two runs at least: with one, the benchmark library reports no aggregates.
 case "$repetitions" in
-  '' | *[!0-9]*) echo "usage: bash scripts/view-bench.sh [REPETITIONS]" >&2; exit 2 ;;
+  '' | *[!0-9]* | 0 | 1) echo "usage: bash scripts/view-bench.sh [REPETITIONS] (2 or more)" >&2; exit 2 ;;
 esac
 
 bash scripts/install-deps.sh >/dev/null
@@ -27,6 +28,7 @@ awk -F, -v n="$repetitions" '
   $1 ~ /_median"$/ { name = $1; gsub(/"|_median/, "", name); cpu[name] = $4; label[name] = $8; gsub(/"/, "", label[name]) }
   END {
     copy = cpu["BM_PlainCopy"]
+    if (copy == 0) { print "view-bench: no medians in build-bench/view-bench.csv" > "/dev/stderr"; exit 1 }
     printf "plain copy of 320x240 pixels: %.2f us (median of %d, CPU time)\n", copy, n
     for (i = 0; i < 4; i++) {
       c = "BM_RenderCityView/" i; s = "BM_SoftStretch/" i

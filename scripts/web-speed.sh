@@ -11,6 +11,7 @@
 # WATCHPOST_WEB_BUILT=1 skips scripts/web.sh (the web build is already made).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/ccache.bash
 minutes=${1:-6}
 repeats=${2:-3}
 case "$minutes$repeats" in
@@ -18,8 +19,8 @@ case "$minutes$repeats" in
 esac
 
 [ "${WATCHPOST_WEB_BUILT:-}" = 1 ] || bash scripts/web.sh >/dev/null
-build=build-release
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
+build=build
+cmake --preset release >/dev/null
 cmake --build "$build" -j 2 --target watchpost-replay >/dev/null
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
