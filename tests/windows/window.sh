@@ -28,11 +28,14 @@ window_crc() {
 # The game from the native build folder, whose data/ it reads (as from a
 # folder unpacked from the zip); its journal ($1.wpj) and lines ($1.lines) go
 # to the scratch folder. Sets XS_GAME_PID and XS_WINDOW. A start whose window
-# never shows is tried once more, saying so: on a loaded machine wine's first
-# window can be lost while the prefix's desktop process is still busy.
+# never shows is tried once more, saying so.
 launch_game() {
   (
     cd "$native" || exit 1
+    # The whole test command exports SDL's dummy video driver for its headless
+    # tests; wine hands the environment on to the program, whose SDL would then
+    # never open a window.
+    unset SDL_VIDEODRIVER
     SDL_AUDIODRIVER=dummy WINEDEBUG=${WINDOW_WINEDEBUG:--all} exec "$wine" "$exe" --record "Z:$work/$1.wpj" --lines "Z:$work/$1.lines"
   ) >"$work/game.out" 2>"$work/game.err" &
   XS_GAME_PID=$!
