@@ -15,11 +15,7 @@ mkdir -p "$out"
 out=$(realpath "$out")
 source scripts/ccache.bash
 
-bash scripts/install-deps.sh
-if ! command -v gnuplot >/dev/null; then
-  sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends gnuplot-nox
-fi
+bash scripts/install-deps.sh gnuplot-nox
 build=build
 cmake --preset release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target watchpost-costcurve gamedata

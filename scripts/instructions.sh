@@ -12,11 +12,7 @@ source scripts/ccache.bash
 journal=$(realpath "${1:-tests/journals/shots.wpj}")
 shift $(( $# > 0 ? 1 : 0 ))
 
-bash scripts/install-deps.sh
-command -v valgrind >/dev/null || {
-  sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends valgrind
-}
+bash scripts/install-deps.sh valgrind
 build=build-callgrind
 cmake --preset profile >/dev/null
 cmake --build "$build" -j "$(nproc)" --target watchpost-replay

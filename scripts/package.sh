@@ -13,12 +13,6 @@ out=$PWD/build-packages
 mkdir -p "$out"
 
 bash scripts/install-deps.sh
-for tool in dpkg-shlibdeps; do
-  command -v "$tool" >/dev/null || {
-    sudo=(); [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends dpkg-dev
-  }
-done
 
 package() { # preset (CMakePresets.json), CPack generator
   local build=build-$1 generator=$2
