@@ -139,6 +139,10 @@ else
     [ "$option" = --frame-crcs ] && witness_option=--lines
     for place in "${places[@]}"; do
       p=$(target "$place" "file${option}")
+      # A line a second would take some 40 s of play to fill the free page,
+      # and a game that ends sooner sits on its verdict with nothing more to
+      # write: the lines get a disk full to the last byte.
+      [ "$place" = tmpfs ] && [ "$option" = --lines ] && cat /dev/zero >"$full/last-page" 2>/dev/null
       witness="$work/witness"
       rm -f "$witness"
       label="watchpost $option"
