@@ -7,7 +7,8 @@
 #   - watchpost.exe --replay on SDL's dummy drivers gives the native frame CRCs;
 #   - --help, --version and a bad option answer as on Linux (statuses 0, 0, 2);
 #   - in a real window under Xvfb, the title screen is the native one in RGB565, a key
-#     starts play, x leaves the post and x again quits with status 0.
+#     starts play, x leaves the post and x again quits with status 0; Ctrl-C and a
+#     window close during play quit with status 0 too, each journal complete.
 #
 # WATCHPOST_UPDATE_SCREENSHOTS=1 also copies the wine window's picture in play to
 # docs/screenshots/windows-wine.png.

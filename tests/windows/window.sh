@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows game in its real window under wine and Xvfb: the title screen is the native
 # one pixel for pixel in RGB565, a key starts play, x leaves the post and x again quits
-# through the exit handler with status 0. Run by scripts/windows-test.sh, which starts the
-# X server (DISPLAY) and the wine prefix (WINEPREFIX).
+# through the exit handler with status 0, as do Ctrl-C and a window close during play,
+# each with a complete journal. Run by scripts/windows-test.sh, which starts the X
+# server (DISPLAY) and the wine prefix (WINEPREFIX).
 #
 # Arguments: wine, watchpost.exe, the native build folder (holding data/), a scratch
 # folder, and the CRC-32 of the native title screen.
@@ -110,3 +111,18 @@ xs_wait_exit 30 || xs_die "Ctrl-C during play: still running 30 s later"
 [ "$XS_STATUS" = 0 ] || xs_die "Ctrl-C during play: status $XS_STATUS"
 ok "Ctrl-C during play quits with status 0"
 check_journal ctrl-c "Ctrl-C"
+
+# A window close during play (WM_DELETE_WINDOW, as a window manager's close
+# button sends it), which wine turns into the window's WM_CLOSE: the same way
+# out through the exit handler.
+g++ -O1 -o "$work/x11-close" "$(dirname "$0")/../e2e/x11_close.cpp" -lX11 ||
+  xs_die "the window close tool did not build"
+start_game close
+wait_for_title || xs_die "close case: the title screen never showed"
+xs_start_play 60 || xs_die "close case: a key did not start play"
+sleep 1
+"$work/x11-close" "$XS_WINDOW" || xs_die "close case: the close request was not sent"
+xs_wait_exit 30 || xs_die "a window close during play: still running 30 s later"
+[ "$XS_STATUS" = 0 ] || xs_die "a window close during play: status $XS_STATUS"
+ok "a window close during play quits with status 0"
+check_journal close "window close"
