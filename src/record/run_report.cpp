@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "record/checked_output.h"
+#include "record/crc32.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -39,36 +40,6 @@ void fnvAdd(uint64_t *hash, const void *data, size_t size) {
 }
 
 const uint64_t fnvStart = 0xcbf29ce484222325ull;
-
-// Slicing-by-8 tables of the reflected zlib polynomial: a frame's CRC must
-// cost little next to drawing it, since the headless runner takes every one.
-uint32_t crcTable[8][256];
-
-void makeCrcTable() {
-    for (uint32_t n = 0; n < 256; n++) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; k++) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        crcTable[0][n] = c;
-    }
-    for (uint32_t n = 0; n < 256; n++) {
-        for (int t = 1; t < 8; t++) crcTable[t][n] = crcTable[0][crcTable[t - 1][n] & 0xFF] ^ (crcTable[t - 1][n] >> 8);
-    }
-}
-
-uint32_t crcUpdate(uint32_t crc, const unsigned char *p, size_t size) {
-    if (crcTable[0][1] == 0) makeCrcTable();
-    crc = ~crc;
-    while (size >= 8) {
-        uint32_t lo = crc ^ (static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-                             static_cast<uint32_t>(p[3]) << 24);
-        crc = crcTable[7][lo & 0xFF] ^ crcTable[6][(lo >> 8) & 0xFF] ^ crcTable[5][(lo >> 16) & 0xFF] ^ crcTable[4][lo >> 24] ^
-              crcTable[3][p[4]] ^ crcTable[2][p[5]] ^ crcTable[1][p[6]] ^ crcTable[0][p[7]];
-        p += 8;
-        size -= 8;
-    }
-    while (size-- > 0) crc = crcTable[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
 
 // An RGB565 value of a screen pixel, whatever the screen's own format.
 Uint16 toRgb565(const SDL_PixelFormat *format, Uint32 pixel) {
@@ -203,10 +174,23 @@ uint32_t screenCrc32() {
     const SDL_PixelFormat *format = screen->format;
     const bool native565 = format->BytesPerPixel == 2 && format->Rmask == 0xF800 && format->Gmask == 0x07E0 &&
                            format->Bmask == 0x001F;
-    unsigned char row[320 * 2];
+    const Uint8 *pixels = static_cast<const Uint8 *>(screen->pixels);
+    const size_t rowBytes = 320 * 2;
     uint32_t crc = 0;
+    if (native565 && SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+        // The screen's own bytes are the RGB565 values, little-endian: the
+        // CRC reads them in place, all rows at once when nothing pads them.
+        if (screen->pitch == static_cast<int>(rowBytes)) {
+            crc = crc32Update(0, pixels, rowBytes * 240);
+        } else {
+            for (int y = 0; y < 240; y++) crc = crc32Update(crc, pixels + y * screen->pitch, rowBytes);
+        }
+        SDL_UnlockSurface(screen);
+        return crc;
+    }
+    unsigned char row[rowBytes];
     for (int y = 0; y < 240; y++) {
-        const Uint8 *line = static_cast<const Uint8 *>(screen->pixels) + y * screen->pitch;
+        const Uint8 *line = pixels + y * screen->pitch;
         for (int x = 0; x < 320; x++) {
             Uint16 value;
             if (native565) {
@@ -219,7 +203,7 @@ uint32_t screenCrc32() {
             row[2 * x] = static_cast<unsigned char>(value & 0xFF);
             row[2 * x + 1] = static_cast<unsigned char>(value >> 8);
         }
-        crc = crcUpdate(crc, row, sizeof row);
+        crc = crc32Update(crc, row, sizeof row);
     }
     SDL_UnlockSurface(screen);
     return crc;
