@@ -52,44 +52,80 @@ Uint32 kindColour(int kind) {
     }
 }
 
-// Half the side of an agent's box: 2 / zoom, at least 2. The same for every
-// agent of a frame, so the division (a library call without an FPU) is done
-// again only when the zoom's bits change.
-int halfSide(float zoom) {
-    static uint32_t lastZoomBits = 0;
-    static int lastHalfSide = -1;
-    uint32_t bits;
-    memcpy(&bits, &zoom, sizeof bits);
-    if (lastHalfSide < 0 || bits != lastZoomBits) {
-        int h = truncSat(2.0f / zoom);
-        lastHalfSide = h < 2 ? 2 : h;
-        lastZoomBits = bits;
-    }
-    return lastHalfSide;
-}
-
-// The zoom's band, far (FarZoom and wider) or near (NearZoom and closer):
-// two float comparisons, which without an FPU are library calls, and were
-// most of the cost of a slot whose pedestrian then leaves at once. The same
-// for every slot of a frame, so compared again only when the zoom's bits
-// change.
-struct ZoomBand {
+// What every slot of a frame shares: the zoom's band, far (FarZoom and
+// wider) or near (NearZoom and closer), half the side of an agent's box
+// (2 / zoom, at least 2, doubled when far) and the bounds of the on-screen
+// test for that box. Without an FPU the band's two comparisons, the division
+// and the bounds' bisection are library calls, which were most of the cost of
+// a slot whose pedestrian then leaves at once; they are worked out again only
+// when the bits of the zoom, the camera or the zoom's centring offset change,
+// so a slot costs five integer comparisons before its own test.
+struct DrawnView {
+    bool known;
+    uint32_t zoomBits;
+    uint32_t cameraXBits;
+    uint32_t cameraYBits;
+    uint32_t offsetXBits;
+    uint32_t offsetYBits;
     bool far;
     bool near;
+    int h;
+    bool boundsKnown;
+    CullBounds bounds;
 };
 
-ZoomBand zoomBand(float zoom) {
-    static uint32_t lastZoomBits = 0;
-    static bool known = false;
-    static ZoomBand lastBand = {false, false};
+DrawnView drawnView = {};
+
+uint32_t bitsOf(float v) {
     uint32_t bits;
-    memcpy(&bits, &zoom, sizeof bits);
-    if (!known || bits != lastZoomBits) {
-        lastBand = {zoom >= FarZoom, zoom <= NearZoom};
-        lastZoomBits = bits;
-        known = true;
+    memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// The band and the box for a view whose bits differ from the last one's.
+__attribute__((noinline)) void takeView(uint32_t zoomBits, uint32_t cameraXBits, uint32_t cameraYBits,
+                                        uint32_t offsetXBits, uint32_t offsetYBits) {
+    DrawnView &v = drawnView;
+    if (!v.known || zoomBits != v.zoomBits) {
+        const float zoom = game.zoom;
+        v.far = zoom >= FarZoom;
+        v.near = zoom <= NearZoom;
+        const int h = truncSat(2.0f / zoom);
+        v.h = (h < 2 ? 2 : h) * (v.far ? 2 : 1);
     }
-    return lastBand;
+    v.known = true;
+    v.zoomBits = zoomBits;
+    v.cameraXBits = cameraXBits;
+    v.cameraYBits = cameraYBits;
+    v.offsetXBits = offsetXBits;
+    v.offsetYBits = offsetYBits;
+    v.boundsKnown = false;
+}
+
+// The band and the box for the current view, the bounds only once a slot
+// asks for them.
+inline const DrawnView &currentView() {
+    const DrawnView &v = drawnView;
+    const uint32_t zoomBits = bitsOf(game.zoom);
+    const uint32_t cameraXBits = bitsOf(game.cameraX);
+    const uint32_t cameraYBits = bitsOf(game.cameraY);
+    const uint32_t offsetXBits = bitsOf(game.viewOffsetX);
+    const uint32_t offsetYBits = bitsOf(game.viewOffsetY);
+    if (!v.known || ((zoomBits ^ v.zoomBits) | (cameraXBits ^ v.cameraXBits) | (cameraYBits ^ v.cameraYBits) |
+                     (offsetXBits ^ v.offsetXBits) | (offsetYBits ^ v.offsetYBits)) != 0)
+        takeView(zoomBits, cameraXBits, cameraYBits, offsetXBits, offsetYBits);
+    return v;
+}
+
+__attribute__((noinline)) void findBounds() {
+    DrawnView &v = drawnView;
+    v.bounds = findCullBounds(game.cameraX, game.viewOffsetX, game.cameraY, game.viewOffsetY, game.zoom, v.h);
+    v.boundsKnown = true;
+}
+
+inline const CullBounds &cullBounds() {
+    if (!drawnView.boundsKnown) findBounds();
+    return drawnView.bounds;
 }
 
 int clampInt(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
@@ -178,6 +214,8 @@ void drawNearAgent(const Agent &agent, const Placement &p) {
     fillBox(left + side, top + side - arm + thickness, thickness, arm, p.colour);
 }
 
+void drawPlacedAgent(Agent *agent, int kind, const DrawnView &view);
+
 } // namespace
 
 void drawAgent(Agent *agent) {
@@ -186,21 +224,27 @@ void drawAgent(Agent *agent) {
     // Undrawn, only a threat's blink matters: it reads the clock.
     if (!game.drawsPlay && kind != Threat) return;
 
-    const float zoom = game.zoom;
-    const ZoomBand band = zoomBand(zoom);
-    const bool far = band.far;
-    const bool near = band.near;
+    const DrawnView &view = currentView();
     // The crowd vanishes from far away. Without an FPU every float operation
     // below is a library call, so a hidden pedestrian leaves before any.
-    if (far && kind == Pedestrian) return;
+    if (view.far && kind == Pedestrian) return;
 
-    int h = halfSide(zoom);
-    if (far) h *= 2;
     // Only threats and VIPs show anything off the screen (their edge
     // squares), and the crosshair test needs an agent on it: everyone else
     // that fails the on-screen test below can leave before the float work.
-    if (kind != Threat && kind != Vip && outsideDrawnArea(agent->x, agent->y, h)) return;
+    if (kind != Threat && kind != Vip && outsideBounds(cullBounds(), agent->x, agent->y)) return;
+    drawPlacedAgent(agent, kind, view);
+}
 
+namespace {
+
+// The rest of drawAgent, for the agents that may show: kept out of the slot
+// pass so that the pass over a crowd that leaves early stays short.
+__attribute__((noinline)) void drawPlacedAgent(Agent *agent, int kind, const DrawnView &view) {
+    const bool far = view.far;
+    const bool near = view.near;
+    const int h = view.h;
+    const float zoom = game.zoom;
     // Steady position (no sway): boxes, brackets, lines, markers and the
     // crosshair test stay put while the city wobbles under them.
     const ViewOrigin origin = steadyOrigin();
@@ -239,6 +283,8 @@ void drawAgent(Agent *agent) {
         drawMiddleAgent(placement);
     }
 }
+
+} // namespace
 
 int directionFrame(float vx, float vy) {
     double theta = std::atan2(static_cast<double>(vx), static_cast<double>(vy));
