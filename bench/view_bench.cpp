@@ -12,6 +12,7 @@
 #include "view/agent_draw.h"
 #include "view/city_view.h"
 #include "view/hud.h"
+#include "view/text.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void makeFonts() {
             for (int x = 0; x < 4; x++)
                 static_cast<Uint8 *>(font->pixels)[y * font->pitch + x] = ((x * 7 + y * 3) % 5 == 0) ? 0 : 1;
         SDL_SetColorKey(font, SDL_SRCCOLORKEY, 1);
+        learnFontGlyphs(font); // as loading the font set does
         game.fonts[i] = font;
     }
 }
