@@ -147,7 +147,9 @@ void BM_DrawnFrame768Pedestrians(benchmark::State &state) {
         game.frameCount++;
         updateCameraView();
         renderCityView(city, viewLeft(), viewTop(), game.zoom);
-        for (int i = 0; i < game.agentCapacity; i++) drawAgent(&game.agents[i]);
+        // As the frame driver draws the slots.
+        const SlotView &view = slotView();
+        for (int i = 0; i < game.agentCapacity; i++) drawAgentInView(view, &game.agents[i]);
         drawHud();
         profiled += game.profiledAgent != nullptr;
         benchmark::ClobberMemory();
@@ -167,8 +169,10 @@ void BM_FramePart(benchmark::State &state) {
     for (auto _ : state) {
         game.profiledAgent = nullptr;
         if (state.range(0) == 0) updateCameraView();
-        if (state.range(0) >= 1)
-            for (int i = 0; i < game.agentCapacity; i++) drawAgent(&game.agents[i]);
+        if (state.range(0) >= 1) {
+            const SlotView &view = slotView();
+            for (int i = 0; i < game.agentCapacity; i++) drawAgentInView(view, &game.agents[i]);
+        }
         if (state.range(0) == 2) drawHud();
         benchmark::ClobberMemory();
     }

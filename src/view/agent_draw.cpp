@@ -52,40 +52,19 @@ Uint32 kindColour(int kind) {
     }
 }
 
-// What every slot of a frame shares: the zoom's band, far (FarZoom and
-// wider) or near (NearZoom and closer), half the side of an agent's box
-// (2 / zoom, at least 2, doubled when far) and the bounds of the on-screen
-// test for that box. Without an FPU the band's two comparisons, the division
-// and the bounds' bisection are library calls, which were most of the cost of
-// a slot whose pedestrian then leaves at once; they are worked out again only
-// when the bits of the zoom, the camera or the zoom's centring offset change,
-// so a slot costs five integer comparisons before its own test.
-struct DrawnView {
-    bool known;
-    uint32_t zoomBits;
-    uint32_t cameraXBits;
-    uint32_t cameraYBits;
-    uint32_t offsetXBits;
-    uint32_t offsetYBits;
-    bool far;
-    bool near;
-    int h;
-    bool boundsKnown;
-    CullBounds bounds;
-};
-
-DrawnView drawnView = {};
-
 uint32_t bitsOf(float v) {
     uint32_t bits;
     memcpy(&bits, &v, sizeof bits);
     return bits;
 }
 
-// The band and the box for a view whose bits differ from the last one's.
-__attribute__((noinline)) void takeView(uint32_t zoomBits, uint32_t cameraXBits, uint32_t cameraYBits,
-                                        uint32_t offsetXBits, uint32_t offsetYBits) {
-    DrawnView &v = drawnView;
+SlotView lastView = {};
+
+// The band and the box for a view whose bits differ from the last one's;
+// the bounds wait until a slot asks for them.
+void takeView(uint32_t zoomBits, uint32_t cameraXBits, uint32_t cameraYBits, uint32_t offsetXBits,
+              uint32_t offsetYBits) {
+    SlotView &v = lastView;
     if (!v.known || zoomBits != v.zoomBits) {
         const float zoom = game.zoom;
         v.far = zoom >= FarZoom;
@@ -93,6 +72,8 @@ __attribute__((noinline)) void takeView(uint32_t zoomBits, uint32_t cameraXBits,
         const int h = truncSat(2.0f / zoom);
         v.h = (h < 2 ? 2 : h) * (v.far ? 2 : 1);
     }
+    // steadyOrigin's sums, the same for every slot of the view.
+    v.steady = steadyOrigin();
     v.known = true;
     v.zoomBits = zoomBits;
     v.cameraXBits = cameraXBits;
@@ -100,32 +81,6 @@ __attribute__((noinline)) void takeView(uint32_t zoomBits, uint32_t cameraXBits,
     v.offsetXBits = offsetXBits;
     v.offsetYBits = offsetYBits;
     v.boundsKnown = false;
-}
-
-// The band and the box for the current view, the bounds only once a slot
-// asks for them.
-inline const DrawnView &currentView() {
-    const DrawnView &v = drawnView;
-    const uint32_t zoomBits = bitsOf(game.zoom);
-    const uint32_t cameraXBits = bitsOf(game.cameraX);
-    const uint32_t cameraYBits = bitsOf(game.cameraY);
-    const uint32_t offsetXBits = bitsOf(game.viewOffsetX);
-    const uint32_t offsetYBits = bitsOf(game.viewOffsetY);
-    if (!v.known || ((zoomBits ^ v.zoomBits) | (cameraXBits ^ v.cameraXBits) | (cameraYBits ^ v.cameraYBits) |
-                     (offsetXBits ^ v.offsetXBits) | (offsetYBits ^ v.offsetYBits)) != 0)
-        takeView(zoomBits, cameraXBits, cameraYBits, offsetXBits, offsetYBits);
-    return v;
-}
-
-__attribute__((noinline)) void findBounds() {
-    DrawnView &v = drawnView;
-    v.bounds = findCullBounds(game.cameraX, game.viewOffsetX, game.cameraY, game.viewOffsetY, game.zoom, v.h);
-    v.boundsKnown = true;
-}
-
-inline const CullBounds &cullBounds() {
-    if (!drawnView.boundsKnown) findBounds();
-    return drawnView.bounds;
 }
 
 int clampInt(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
@@ -214,40 +169,42 @@ void drawNearAgent(const Agent &agent, const Placement &p) {
     fillBox(left + side, top + side - arm + thickness, thickness, arm, p.colour);
 }
 
-void drawPlacedAgent(Agent *agent, int kind, const DrawnView &view);
-
 } // namespace
 
-void drawAgent(Agent *agent) {
-    const int kind = agent->kind;
-    if (kind == Free) return;
-    // Undrawn, only a threat's blink matters: it reads the clock.
-    if (!game.drawsPlay && kind != Threat) return;
-
-    const DrawnView &view = currentView();
-    // The crowd vanishes from far away. Without an FPU every float operation
-    // below is a library call, so a hidden pedestrian leaves before any.
-    if (view.far && kind == Pedestrian) return;
-
-    // Only threats and VIPs show anything off the screen (their edge
-    // squares), and the crosshair test needs an agent on it: everyone else
-    // that fails the on-screen test below can leave before the float work.
-    if (kind != Threat && kind != Vip && outsideBounds(cullBounds(), agent->x, agent->y)) return;
-    drawPlacedAgent(agent, kind, view);
+const SlotView &slotView() {
+    const SlotView &v = lastView;
+    const uint32_t zoomBits = bitsOf(game.zoom);
+    const uint32_t cameraXBits = bitsOf(game.cameraX);
+    const uint32_t cameraYBits = bitsOf(game.cameraY);
+    const uint32_t offsetXBits = bitsOf(game.viewOffsetX);
+    const uint32_t offsetYBits = bitsOf(game.viewOffsetY);
+    if (!v.known || zoomBits != v.zoomBits || cameraXBits != v.cameraXBits || cameraYBits != v.cameraYBits ||
+        offsetXBits != v.offsetXBits || offsetYBits != v.offsetYBits)
+        takeView(zoomBits, cameraXBits, cameraYBits, offsetXBits, offsetYBits);
+    return v;
 }
 
-namespace {
+void drawAgent(Agent *agent) { drawAgentInView(slotView(), agent); }
 
-// The rest of drawAgent, for the agents that may show: kept out of the slot
-// pass so that the pass over a crowd that leaves early stays short.
-__attribute__((noinline)) void drawPlacedAgent(Agent *agent, int kind, const DrawnView &view) {
+void drawAgentOnward(const SlotView &view, Agent *agent) {
+    const int kind = agent->kind;
+    if (kind != Threat && kind != Vip) {
+        // The bounds of the first slot of a view that asks for them; the
+        // slot pass could not place this agent without them.
+        if (!view.boundsKnown) {
+            SlotView &v = lastView;
+            v.bounds = findCullBounds(game.cameraX, game.viewOffsetX, game.cameraY, game.viewOffsetY, game.zoom, v.h);
+            v.boundsKnown = true;
+            if (outsideBounds(v.bounds, agent->x, agent->y)) return;
+        }
+    }
     const bool far = view.far;
     const bool near = view.near;
     const int h = view.h;
     const float zoom = game.zoom;
     // Steady position (no sway): boxes, brackets, lines, markers and the
     // crosshair test stay put while the city wobbles under them.
-    const ViewOrigin origin = steadyOrigin();
+    const ViewOrigin origin = view.steady;
     const int sx = truncSat((agent->x - origin.x) / zoom);
     const int sy = truncSat((agent->y - origin.y) / zoom);
     if (near) {
@@ -283,8 +240,6 @@ __attribute__((noinline)) void drawPlacedAgent(Agent *agent, int kind, const Dra
         drawMiddleAgent(placement);
     }
 }
-
-} // namespace
 
 int directionFrame(float vx, float vy) {
     double theta = std::atan2(static_cast<double>(vx), static_cast<double>(vy));

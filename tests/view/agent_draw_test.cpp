@@ -250,6 +250,8 @@ TEST_F(AgentDrawTest, TheCullFollowsTheCameraAtTheSameZoom) {
     for (const Move &m : moves) {
         *m.part += m.by;
         fillScreen(background);
+        // The first slot of a view finds the bounds, the next is placed by them.
+        drawAgent(a);
         drawAgent(a);
         if (m.box.w == 0) {
             expectUntouched();
