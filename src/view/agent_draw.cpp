@@ -9,6 +9,7 @@
 
 #include "view/view_origin.h"
 #include "view/agent_cull.h"
+#include "view/screen_box.h"
 #include "shell/saturate.h"
 #include "sim/rules.h"
 
@@ -21,16 +22,7 @@ const double spritePi = static_cast<double>(static_cast<float>(std::numbers::pi)
 const int hitMarkerFrame = 33;
 const int missMarkerFrame = 32;
 
-// SDL_FillRect writes the clipped rectangle back, so it is built afresh for
-// every fill.
-void fillBox(int x, int y, int w, int h, Uint32 colour) {
-    SDL_Rect box;
-    box.x = static_cast<Sint16>(x);
-    box.y = static_cast<Sint16>(y);
-    box.w = static_cast<Uint16>(w);
-    box.h = static_cast<Uint16>(h);
-    SDL_FillRect(game.screen, &box, colour);
-}
+void fillBox(int x, int y, int w, int h, Uint32 colour) { fillScreenBox(x, y, w, h, colour); }
 
 Uint32 mapColour(int r, int g, int b) {
     return SDL_MapRGB(game.screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b));
