@@ -227,7 +227,20 @@ void renderCityView(SDL_Surface *source, float left, float top, float step) {
             const Uint16 *oddRow = row.oddRow;
             const int32_t *base = tables.base[parity];
             if (tables.period[parity] == 2) {
-                drawPeriodicRow<2>(out, start, end, evenRow, oddRow, base);
+                // One source column per screen column: c plus a base of its
+                // parity, a loop compilers turn into vector code.
+                const int32_t evenBase = base[0];
+                const int32_t oddBase = base[1] - 1;
+                int c = start;
+                if (c & 1) {
+                    out[c] = oddRow[c + oddBase];
+                    c++;
+                }
+                for (; c + 1 < end; c += 2) {
+                    out[c] = evenRow[c + evenBase];
+                    out[c + 1] = oddRow[c + 1 + oddBase];
+                }
+                if (c < end) out[c] = evenRow[c + evenBase];
                 continue;
             }
             if (tables.period[parity] == 4) {
