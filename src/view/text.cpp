@@ -36,7 +36,7 @@ void blitGlyphs(int x, int y, SDL_Surface *font, const char *text) {
 
 // A font's glyphs as masks of the pixels they draw, learned once when the
 // font is loaded: the general loop below reads and tests all 24 pixels of
-// every glyph, which under emulation without an FPU cost a quarter of a
+// every glyph, which on the handheld's emulator cost a quarter of a
 // microsecond a glyph, and the HUD draws some 170. A glyph wholly inside the
 // font whose drawn pixels all have one palette index is plain: drawn from
 // its masks wherever it is not cut by the clip rectangle. Fonts are never
