@@ -12,6 +12,7 @@
 #include "view/agent_draw.h"
 #include "view/city_view.h"
 #include "view/hud.h"
+#include "view/text.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ void makeFonts() {
             for (int x = 0; x < 4; x++)
                 static_cast<Uint8 *>(font->pixels)[y * font->pitch + x] = ((x * 7 + y * 3) % 5 == 0) ? 0 : 1;
         SDL_SetColorKey(font, SDL_SRCCOLORKEY, 1);
+        learnFontGlyphs(font); // as loading the font set does
         game.fonts[i] = font;
     }
 }
@@ -145,7 +147,9 @@ void BM_DrawnFrame768Pedestrians(benchmark::State &state) {
         game.frameCount++;
         updateCameraView();
         renderCityView(city, viewLeft(), viewTop(), game.zoom);
-        for (int i = 0; i < game.agentCapacity; i++) drawAgent(&game.agents[i]);
+        // As the frame driver draws the slots.
+        const SlotView &view = slotView();
+        for (int i = 0; i < game.agentCapacity; i++) drawAgentInView(view, &game.agents[i]);
         drawHud();
         profiled += game.profiledAgent != nullptr;
         benchmark::ClobberMemory();
@@ -165,8 +169,10 @@ void BM_FramePart(benchmark::State &state) {
     for (auto _ : state) {
         game.profiledAgent = nullptr;
         if (state.range(0) == 0) updateCameraView();
-        if (state.range(0) >= 1)
-            for (int i = 0; i < game.agentCapacity; i++) drawAgent(&game.agents[i]);
+        if (state.range(0) >= 1) {
+            const SlotView &view = slotView();
+            for (int i = 0; i < game.agentCapacity; i++) drawAgentInView(view, &game.agents[i]);
+        }
         if (state.range(0) == 2) drawHud();
         benchmark::ClobberMemory();
     }

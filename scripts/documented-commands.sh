@@ -92,6 +92,11 @@ try cpu-in-play '% of a core' bash scripts/cpu-in-play.sh 2
   { echo "FAIL instructions: no one-minute journal"; cat "$work/one-minute.log"; status=1; }
 try instructions 'instructions per frame: [0-9]+' bash scripts/instructions.sh "$work/one-minute.wpj"
 try view-bench 'city view, .* x plain copy' bash scripts/view-bench.sh 2
+# The armel profile, on the armel Release build if a leg has made it, with
+# the sway alone (the frame's logs would be ten times the size).
+if [ -x build-armel-release/watchpost_bench ]; then
+  try qemu-profile 'guest instructions per iteration' bash scripts/qemu-profile.sh 'BM_FramePart/0/0$' 'BM_PlainCopy$' 5
+fi
 # The web build's own commands, on the site and runner the web leg built.
 if [ -f build-web/site/index.html ]; then
   try web-audit '^(mobile|desktop): ' bash scripts/web-audit.sh

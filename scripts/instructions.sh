@@ -42,8 +42,9 @@ grep -E '^ *[0-9,]+ +\( *[0-9.]+%\) ' "$out/annotate.txt" | grep -v 'PROGRAM TOT
   printf '  %10d  %6s  %s\n' $((count / frames)) "$percent" "$name"
 done
 # Presenting goes through sdl12-compat into SDL2, whose functions have no
-# symbols here: its whole share, from the call in.
-for call in 'SDL_UpdateRect' 'renderCityView' 'drawAgent' 'stepAgent' 'drawHud'; do
+# symbols here: its whole share, from the call in. The slots' early leaves are
+# inline in the frame driver; drawAgentOnward is the rest of drawing an agent.
+for call in 'SDL_UpdateRect' 'renderCityView' 'drawAgentOnward' 'stepAgent' 'drawHud'; do
   count=$({ grep -E "[ :]$call[ (]" "$out/inclusive.txt" || true; } | sed -n 1p | awk '{gsub(",", "", $1); print $1}')
   if [ -n "$count" ]; then printf 'with all it calls: %-15s %10d per frame\n' "$call" $((count / frames)); fi
 done

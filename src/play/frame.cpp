@@ -45,14 +45,16 @@ void runFrame() {
     }
 
     // Each slot takes all of this frame's steps, then is drawn, before the
-    // next slot moves.
+    // next slot moves. Stepping moves agents only, never the camera or the
+    // zoom, so the view the slots are drawn in is taken once.
+    const SlotView &view = slotView();
     for (int i = 0; i < game.agentCapacity; i++) {
         Agent *agent = &game.agents[i];
         for (int32_t s = 0; s < ticks; s++) stepAgent(agent);
         // A threat caught a VIP: the frame ends here with nothing more
         // stepped, drawn or presented, and the main loop shows the verdict.
         if (!game.gameRunning) return;
-        drawAgent(agent);
+        drawAgentInView(view, agent);
     }
 
     drawHud();

@@ -38,6 +38,7 @@ void loadFontSet() {
     for (int i = 0; i < 5; i++) {
         SDL_Color ink = inkColours[i];
         SDL_SetColors(game.fonts[i], &ink, 0, 1);
+        learnFontGlyphs(game.fonts[i]);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "view/view_origin.h"
 #include "view/agent_cull.h"
+#include "view/screen_box.h"
 #include "shell/saturate.h"
 #include "sim/rules.h"
 
@@ -21,16 +22,7 @@ const double spritePi = static_cast<double>(static_cast<float>(std::numbers::pi)
 const int hitMarkerFrame = 33;
 const int missMarkerFrame = 32;
 
-// SDL_FillRect writes the clipped rectangle back, so it is built afresh for
-// every fill.
-void fillBox(int x, int y, int w, int h, Uint32 colour) {
-    SDL_Rect box;
-    box.x = static_cast<Sint16>(x);
-    box.y = static_cast<Sint16>(y);
-    box.w = static_cast<Uint16>(w);
-    box.h = static_cast<Uint16>(h);
-    SDL_FillRect(game.screen, &box, colour);
-}
+void fillBox(int x, int y, int w, int h, Uint32 colour) { fillScreenBox(x, y, w, h, colour); }
 
 Uint32 mapColour(int r, int g, int b) {
     return SDL_MapRGB(game.screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b));
@@ -52,44 +44,35 @@ Uint32 kindColour(int kind) {
     }
 }
 
-// Half the side of an agent's box: 2 / zoom, at least 2. The same for every
-// agent of a frame, so the division (a library call without an FPU) is done
-// again only when the zoom's bits change.
-int halfSide(float zoom) {
-    static uint32_t lastZoomBits = 0;
-    static int lastHalfSide = -1;
+uint32_t bitsOf(float v) {
     uint32_t bits;
-    memcpy(&bits, &zoom, sizeof bits);
-    if (lastHalfSide < 0 || bits != lastZoomBits) {
-        int h = truncSat(2.0f / zoom);
-        lastHalfSide = h < 2 ? 2 : h;
-        lastZoomBits = bits;
-    }
-    return lastHalfSide;
+    memcpy(&bits, &v, sizeof bits);
+    return bits;
 }
 
-// The zoom's band, far (FarZoom and wider) or near (NearZoom and closer):
-// two float comparisons, which without an FPU are library calls, and were
-// most of the cost of a slot whose pedestrian then leaves at once. The same
-// for every slot of a frame, so compared again only when the zoom's bits
-// change.
-struct ZoomBand {
-    bool far;
-    bool near;
-};
+SlotView lastView = {};
 
-ZoomBand zoomBand(float zoom) {
-    static uint32_t lastZoomBits = 0;
-    static bool known = false;
-    static ZoomBand lastBand = {false, false};
-    uint32_t bits;
-    memcpy(&bits, &zoom, sizeof bits);
-    if (!known || bits != lastZoomBits) {
-        lastBand = {zoom >= FarZoom, zoom <= NearZoom};
-        lastZoomBits = bits;
-        known = true;
+// The band and the box for a view whose bits differ from the last one's;
+// the bounds wait until a slot asks for them.
+void takeView(uint32_t zoomBits, uint32_t cameraXBits, uint32_t cameraYBits, uint32_t offsetXBits,
+              uint32_t offsetYBits) {
+    SlotView &v = lastView;
+    if (!v.known || zoomBits != v.zoomBits) {
+        const float zoom = game.zoom;
+        v.far = zoom >= FarZoom;
+        v.near = zoom <= NearZoom;
+        const int h = truncSat(2.0f / zoom);
+        v.h = (h < 2 ? 2 : h) * (v.far ? 2 : 1);
     }
-    return lastBand;
+    // steadyOrigin's sums, the same for every slot of the view.
+    v.steady = steadyOrigin();
+    v.known = true;
+    v.zoomBits = zoomBits;
+    v.cameraXBits = cameraXBits;
+    v.cameraYBits = cameraYBits;
+    v.offsetXBits = offsetXBits;
+    v.offsetYBits = offsetYBits;
+    v.boundsKnown = false;
 }
 
 int clampInt(int v, int low, int high) { return v < low ? low : (v > high ? high : v); }
@@ -180,30 +163,40 @@ void drawNearAgent(const Agent &agent, const Placement &p) {
 
 } // namespace
 
-void drawAgent(Agent *agent) {
+const SlotView &slotView() {
+    const SlotView &v = lastView;
+    const uint32_t zoomBits = bitsOf(game.zoom);
+    const uint32_t cameraXBits = bitsOf(game.cameraX);
+    const uint32_t cameraYBits = bitsOf(game.cameraY);
+    const uint32_t offsetXBits = bitsOf(game.viewOffsetX);
+    const uint32_t offsetYBits = bitsOf(game.viewOffsetY);
+    if (!v.known || zoomBits != v.zoomBits || cameraXBits != v.cameraXBits || cameraYBits != v.cameraYBits ||
+        offsetXBits != v.offsetXBits || offsetYBits != v.offsetYBits)
+        takeView(zoomBits, cameraXBits, cameraYBits, offsetXBits, offsetYBits);
+    return v;
+}
+
+void drawAgent(Agent *agent) { drawAgentInView(slotView(), agent); }
+
+void drawAgentOnward(const SlotView &view, Agent *agent) {
     const int kind = agent->kind;
-    if (kind == Free) return;
-    // Undrawn, only a threat's blink matters: it reads the clock.
-    if (!game.drawsPlay && kind != Threat) return;
-
+    if (kind != Threat && kind != Vip) {
+        // The bounds of the first slot of a view that asks for them; the
+        // slot pass could not place this agent without them.
+        if (!view.boundsKnown) {
+            SlotView &v = lastView;
+            v.bounds = findCullBounds(game.cameraX, game.viewOffsetX, game.cameraY, game.viewOffsetY, game.zoom, v.h);
+            v.boundsKnown = true;
+            if (outsideBounds(v.bounds, agent->x, agent->y)) return;
+        }
+    }
+    const bool far = view.far;
+    const bool near = view.near;
+    const int h = view.h;
     const float zoom = game.zoom;
-    const ZoomBand band = zoomBand(zoom);
-    const bool far = band.far;
-    const bool near = band.near;
-    // The crowd vanishes from far away. Without an FPU every float operation
-    // below is a library call, so a hidden pedestrian leaves before any.
-    if (far && kind == Pedestrian) return;
-
-    int h = halfSide(zoom);
-    if (far) h *= 2;
-    // Only threats and VIPs show anything off the screen (their edge
-    // squares), and the crosshair test needs an agent on it: everyone else
-    // that fails the on-screen test below can leave before the float work.
-    if (kind != Threat && kind != Vip && outsideDrawnArea(agent->x, agent->y, h)) return;
-
     // Steady position (no sway): boxes, brackets, lines, markers and the
     // crosshair test stay put while the city wobbles under them.
-    const ViewOrigin origin = steadyOrigin();
+    const ViewOrigin origin = view.steady;
     const int sx = truncSat((agent->x - origin.x) / zoom);
     const int sy = truncSat((agent->y - origin.y) / zoom);
     if (near) {

@@ -91,13 +91,14 @@ inline ColumnSplit splitColumns(int32_t leftEdge, int32_t step, int32_t rowWidth
 struct ColumnTables {
     Uint16 backdropLine[screenWidth];
     int32_t columns[2][screenWidth];
-    // Whether the picture columns of a row parity advance one source column
-    // per screen column (a step of exactly one city pixel, as at 100x): then
-    // column c reads source column c + evenBase (even c) or c + oddBase (odd
-    // c), and the row needs no table.
-    bool unit[2];
-    int32_t evenBase[2];
-    int32_t oddBase[2];
+    // Whether the picture columns of a row parity follow the step's own
+    // period: with a step of 4096 / k city pixels (k = 1, 2, 4: 100x, 200x,
+    // 400x) the source column advances by exactly two every 2k screen
+    // columns, so column c reads source column 2 * (c / period) +
+    // base[c % period] of the even or odd row by its own parity, and the
+    // row needs no table. 0: the row goes through the table.
+    int period[2];
+    int32_t base[2][8];
 };
 
 // The backdrop shows vertical grid lines where the undithered column
@@ -116,17 +117,38 @@ inline void buildColumnTables(ColumnTables &tables, int32_t leftEdge, int32_t st
     }
     // Checked against the tables themselves rather than worked out from the
     // step, so a wrap or a rounding the formula missed keeps the tables.
+    // The period is a power of two, so c / period is a shift (no division
+    // instruction on the handheld).
+    const int shift = step == 4096 ? 1 : (step == 2048 ? 2 : (step == 1024 ? 3 : 0));
+    const int period = 1 << shift;
     for (int p = 0; p < 2; p++) {
-        tables.unit[p] = step == 4096 && split.end - split.start >= 2;
-        if (!tables.unit[p]) continue;
-        const int first = split.start;
-        const int32_t firstBase = tables.columns[p][first] - first;
-        const int32_t secondBase = tables.columns[p][first + 1] - (first + 1);
-        tables.evenBase[p] = (first & 1) ? secondBase : firstBase;
-        tables.oddBase[p] = (first & 1) ? firstBase : secondBase;
-        for (int c = first; c < split.end && tables.unit[p]; c++)
-            tables.unit[p] = tables.columns[p][c] == c + ((c & 1) ? tables.oddBase[p] : tables.evenBase[p]);
+        tables.period[p] = 0;
+        if (shift == 0 || split.end - split.start < period) continue;
+        for (int c = split.start; c < split.start + period; c++)
+            tables.base[p][c & (period - 1)] = tables.columns[p][c] - 2 * (c >> shift);
+        bool regular = true;
+        for (int c = split.start; c < split.end && regular; c++)
+            regular = static_cast<int64_t>(tables.columns[p][c]) ==
+                      2 * static_cast<int64_t>(c >> shift) + tables.base[p][c & (period - 1)];
+        if (regular) tables.period[p] = period;
     }
+}
+
+// The picture columns [start, end) of a row whose parity follows the step's
+// period: column c is source column 2 * (c / Period) + base[c % Period] of
+// the even row (even c) or the odd row (odd c), as the tables say.
+template <int Period>
+inline void drawPeriodicRow(Uint16 *out, int start, int end, const Uint16 *evenRow, const Uint16 *oddRow,
+                            const int32_t *base) {
+    const Uint16 *from[Period];
+    for (int r = 0; r < Period; r++) from[r] = ((r & 1) ? oddRow : evenRow) + base[r];
+    int c = start;
+    for (; c < end && c % Period != 0; c++) out[c] = from[c % Period][2 * (c / Period)];
+    for (; c + Period <= end; c += Period) {
+        const int s = 2 * (c / Period);
+        for (int r = 0; r < Period; r++) out[c + r] = from[r][s];
+    }
+    for (; c < end; c++) out[c] = from[c % Period][2 * (c / Period)];
 }
 
 } // namespace
@@ -203,9 +225,12 @@ void renderCityView(SDL_Surface *source, float left, float top, float step) {
 
             const Uint16 *evenRow = row.evenRow;
             const Uint16 *oddRow = row.oddRow;
-            if (tables.unit[parity]) {
-                const int32_t evenBase = tables.evenBase[parity];
-                const int32_t oddBase = tables.oddBase[parity];
+            const int32_t *base = tables.base[parity];
+            if (tables.period[parity] == 2) {
+                // One source column per screen column: c plus a base of its
+                // parity, a loop compilers turn into vector code.
+                const int32_t evenBase = base[0];
+                const int32_t oddBase = base[1] - 1;
                 int c = start;
                 if (c & 1) {
                     out[c] = oddRow[c + oddBase];
@@ -216,6 +241,14 @@ void renderCityView(SDL_Surface *source, float left, float top, float step) {
                     out[c + 1] = oddRow[c + 1 + oddBase];
                 }
                 if (c < end) out[c] = evenRow[c + evenBase];
+                continue;
+            }
+            if (tables.period[parity] == 4) {
+                drawPeriodicRow<4>(out, start, end, evenRow, oddRow, base);
+                continue;
+            }
+            if (tables.period[parity] == 8) {
+                drawPeriodicRow<8>(out, start, end, evenRow, oddRow, base);
                 continue;
             }
             const int32_t *column = tables.columns[parity];

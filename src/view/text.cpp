@@ -2,6 +2,7 @@
 #include "view/text.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -31,6 +32,32 @@ void blitGlyphs(int x, int y, SDL_Surface *font, const char *text) {
         dest.h = 6;
         SDL_BlitSurface(font, &source, game.screen, &dest);
     }
+}
+
+// A font's glyphs as masks of the pixels they draw, learned once when the
+// font is loaded: the general loop below reads and tests all 24 pixels of
+// every glyph, which on the handheld's emulator cost a quarter of a
+// microsecond a glyph, and the HUD draws some 170. A glyph wholly inside the
+// font whose drawn pixels all have one palette index is plain: drawn from
+// its masks wherever it is not cut by the clip rectangle. Fonts are never
+// written to after loading; one that was not learned, or was freed
+// (forgetFontGlyphs), takes the general loop for every glyph.
+struct GlyphMasks {
+    const SDL_Surface *font;
+    const void *pixels;
+    uint32_t rows[256]; // 4 bits a row, the top row lowest; bit j is column j
+    Uint8 ink[256];     // the palette index of a plain glyph's pixels
+    bool plain[256];
+};
+
+const int learnedFontLimit = 8;
+GlyphMasks learned[learnedFontLimit];
+int nextLearned = 0;
+
+const GlyphMasks *masksOf(const SDL_Surface *font) {
+    for (const GlyphMasks &m : learned)
+        if (m.font == font && m.pixels == font->pixels) return &m;
+    return nullptr;
 }
 
 // The same pixels as blitGlyphs, written straight into the screen. A blit
@@ -64,8 +91,41 @@ void drawGlyphs(int x, int y, SDL_Surface *font, const char *text) {
     const Uint8 *fontPixels = static_cast<const Uint8 *>(font->pixels);
     Uint16 *screenPixels = static_cast<Uint16 *>(screen->pixels);
     const int screenRowLength = screen->pitch / 2;
+    auto colourOf = [&](Uint8 index) {
+        if (index != lastIndex) {
+            // An index past the palette maps to 0, as in SDL's own map.
+            if (index < palette->ncolors) {
+                const SDL_Color colour = palette->colors[index];
+                lastColour = static_cast<Uint16>(SDL_MapRGB(screen->format, colour.r, colour.g, colour.b));
+            } else {
+                lastColour = 0;
+            }
+            lastIndex = index;
+        }
+        return lastColour;
+    };
+    const GlyphMasks *masks = masksOf(font);
+    // A row of whole glyphs inside the clip rectangle: the same for every glyph.
+    const int rowTop = static_cast<Sint16>(y);
+    const bool rowInside = rowTop >= clipTop && rowTop + 6 <= clipBottom;
     for (int i = 0; text[i] != '\0'; i++) {
         const unsigned c = static_cast<unsigned char>(text[i]);
+        if (masks != nullptr && rowInside && masks->plain[c]) {
+            const int left = static_cast<Sint16>(x + 4 * i);
+            if (left >= clipLeft && left + 4 <= clipRight) {
+                uint32_t rows = masks->rows[c];
+                if (rows == 0) continue;
+                const Uint16 colour = colourOf(masks->ink[c]);
+                Uint16 *to = screenPixels + rowTop * screenRowLength + left;
+                for (int row = 0; row < 6; row++, rows >>= 4, to += screenRowLength) {
+                    if (rows & 1u) to[0] = colour;
+                    if (rows & 2u) to[1] = colour;
+                    if (rows & 4u) to[2] = colour;
+                    if (rows & 8u) to[3] = colour;
+                }
+                continue;
+            }
+        }
         // The rectangles as blitGlyphs hands them to SDL, 16-bit fields and all.
         int sourceX = 0;
         int sourceY = static_cast<Sint16>(static_cast<int>(c) * 6 - 192);
@@ -107,17 +167,7 @@ void drawGlyphs(int x, int y, SDL_Surface *font, const char *text) {
             for (int column = 0; column < w; column++) {
                 const Uint8 index = from[column];
                 if (index == transparentIndex) continue;
-                if (index != lastIndex) {
-                    // An index past the palette maps to 0, as in SDL's own map.
-                    if (index < palette->ncolors) {
-                        const SDL_Color colour = palette->colors[index];
-                        lastColour = static_cast<Uint16>(SDL_MapRGB(screen->format, colour.r, colour.g, colour.b));
-                    } else {
-                        lastColour = 0;
-                    }
-                    lastIndex = index;
-                }
-                to[column] = lastColour;
+                to[column] = colourOf(index);
             }
         }
     }
@@ -126,6 +176,47 @@ void drawGlyphs(int x, int y, SDL_Surface *font, const char *text) {
 }
 
 } // namespace
+
+void learnFontGlyphs(SDL_Surface *font) {
+    if (font == nullptr || font->format->BytesPerPixel != 1) return;
+    GlyphMasks *m = nullptr;
+    for (GlyphMasks &entry : learned)
+        if (entry.font == font) m = &entry;
+    if (m == nullptr) {
+        m = &learned[nextLearned];
+        nextLearned = (nextLearned + 1) % learnedFontLimit;
+    }
+    m->font = nullptr;
+    if (SDL_LockSurface(font) < 0) return;
+    const Uint8 *pixels = static_cast<const Uint8 *>(font->pixels);
+    for (int c = 0; c < 256; c++) {
+        // As drawGlyphs places a code's cell in the font, 16-bit field and all.
+        const int top = static_cast<Sint16>(c * 6 - 192);
+        m->rows[c] = 0;
+        m->ink[c] = 0;
+        m->plain[c] = font->w >= 4 && top >= 0 && top + 6 <= font->h;
+        if (!m->plain[c]) continue;
+        bool inked = false;
+        for (int row = 0; row < 6; row++) {
+            for (int column = 0; column < 4; column++) {
+                const Uint8 index = pixels[(top + row) * font->pitch + column];
+                if (index == transparentIndex) continue;
+                if (inked && index != m->ink[c]) m->plain[c] = false;
+                m->ink[c] = index;
+                inked = true;
+                m->rows[c] |= 1u << (4 * row + column);
+            }
+        }
+    }
+    m->pixels = font->pixels;
+    m->font = font;
+    SDL_UnlockSurface(font);
+}
+
+void forgetFontGlyphs(const SDL_Surface *font) {
+    for (GlyphMasks &entry : learned)
+        if (entry.font == font) entry.font = nullptr;
+}
 
 int drawText(int x, int y, int colour, const char *format, ...) {
     char text[textBufferSize];

@@ -8,6 +8,7 @@
 
 #include "shell/assets.h"
 #include "test_support.h"
+#include "view/text.h"
 
 void openDummyScreen() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -35,6 +36,7 @@ void loadTestFonts() {
 
 void freeTestFonts() {
     for (SDL_Surface *&font : game.fonts) {
+        forgetFontGlyphs(font);
         SDL_FreeSurface(font);
         font = nullptr;
     }

@@ -27,6 +27,12 @@ const View views[] = {
     {0.25f, 1.0e7f, -3.0e6f, 8},   {0.05f, 0.0f, 0.0f, 2},
 };
 
+float fromBits(uint32_t bits) {
+    float v;
+    memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
 float stepFloat(float v, int steps) {
     uint32_t bits;
     memcpy(&bits, &v, sizeof bits);
@@ -60,6 +66,11 @@ std::vector<float> probes(float camera, float offset, int h, int screenSize) {
     for (float v : {0.0f, -0.0f, 1.0e-40f, -1.0e-40f, 400.0f, -1.0e30f, 1.0e30f, 3.0e38f, -3.0e38f, inf, -inf,
                     std::numeric_limits<float>::quiet_NaN()})
         out.push_back(v);
+    // The ends of the keys' range, where a key minus the run's start wraps:
+    // the largest floats, the smallest and largest NaNs of either sign.
+    for (uint32_t bits : {0x7f7fffffu, 0xff7fffffu, 0x7f800001u, 0xff800001u, 0x7fffffffu, 0xffffffffu, 0x80000001u,
+                          0x00000001u})
+        out.push_back(fromBits(bits));
     return out;
 }
 
@@ -89,10 +100,15 @@ TEST(AgentCull, CullsNothingAlongAnAxisWithoutBounds) {
     struct Case {
         float zoom, cameraX, cameraY, x, y;
     };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
         {0.0f, 0.0f, 0.0f, 1.0e30f, -1.0e30f}, {-0.5f, 0.0f, 0.0f, 1.0e30f, -1.0e30f},
         {inf, 0.0f, 0.0f, 1.0e30f, -1.0e30f},  {0.5f, inf, 0.0f, 1.0e30f, 0.0f},
-        {0.5f, 0.0f, -inf, 0.0f, -1.0e30f},
+        {0.5f, 0.0f, -inf, 0.0f, -1.0e30f},    {nan, 0.0f, 0.0f, inf, -inf},
+        // The keys at the very ends of the range, which the run of every key
+        // reaches by wrapping: still never culled.
+        {0.0f, 0.0f, 0.0f, fromBits(0x7fffffffu), fromBits(0xffffffffu)},
+        {0.5f, nan, nan, fromBits(0x7f7fffffu), fromBits(0xff7fffffu)},
     };
     for (const Case &c : cases) {
         game.zoom = c.zoom;
@@ -101,6 +117,30 @@ TEST(AgentCull, CullsNothingAlongAnAxisWithoutBounds) {
         game.viewOffsetX = 0.0f;
         game.viewOffsetY = 0.0f;
         EXPECT_FALSE(outsideDrawnArea(c.x, c.y, 2)) << "zoom " << c.zoom << " camera " << c.cameraX << ", " << c.cameraY;
+    }
+}
+
+// The bounds as drawAgent keeps them: found from the view's parts alone, with
+// the box's size, and placed against an agent's position by its bits.
+TEST(AgentCull, BoundsOfAViewAgreeWithTheTestForEveryBoxSize) {
+    resetGameState();
+    for (float zoom : {0.05f, 0.25f, 0.5f, 1.0f}) {
+        game.zoom = zoom;
+        game.cameraX = 123.456f;
+        game.cameraY = 654.321f;
+        updateCameraView();
+        for (int h : {2, 4, 8, 40, 80}) {
+            const CullBounds bounds =
+                findCullBounds(game.cameraX, game.viewOffsetX, game.cameraY, game.viewOffsetY, game.zoom, h);
+            const float middleX = 160.0f * game.zoom + (game.cameraX + game.viewOffsetX);
+            const float middleY = 120.0f * game.zoom + (game.cameraY + game.viewOffsetY);
+            for (float x : probes(game.cameraX, game.viewOffsetX, h, 320))
+                EXPECT_EQ(outsideBounds(bounds, x, middleY), failsOnScreenTest(x, middleY, h))
+                    << "zoom " << zoom << " h " << h << " x " << x;
+            for (float y : probes(game.cameraY, game.viewOffsetY, h, 240))
+                EXPECT_EQ(outsideBounds(bounds, middleX, y), failsOnScreenTest(middleX, y, h))
+                    << "zoom " << zoom << " h " << h << " y " << y;
+        }
     }
 }
 

@@ -227,6 +227,40 @@ TEST_F(AgentDrawTest, AgentsJustOffTheEdgeStillDrawTheirClippedBox) {
     expectUntouched();
 }
 
+// The on-screen test's bounds are kept from slot to slot: a camera or a
+// centring offset that moves at the same zoom moves them too.
+TEST_F(AgentDrawTest, TheCullFollowsTheCameraAtTheSameZoom) {
+    const Uint16 grey = rgb565(159, 159, 159);
+    setZoom(0.5f); // h = 4
+    Agent *a = place(0, Pedestrian, 100.0f, 90.0f);
+    drawAgent(a);
+    expectExactly({{96, 86, 8, 8}}, grey);
+    struct Move {
+        float *part;
+        float by; // city pixels
+        Box box;  // where the box is then, w 0 for nowhere
+    } moves[] = {
+        {&game.cameraX, 200.0f, {0, 0, 0, 0}},       // 400 screen pixels to the left: gone
+        {&game.cameraX, -200.0f, {96, 86, 8, 8}},    // back
+        {&game.viewOffsetY, 150.0f, {0, 0, 0, 0}},   // 300 up: gone
+        {&game.viewOffsetY, -200.0f, {96, 186, 8, 8}}, // 100 down from where it was
+        {&game.cameraY, -20.0f, {96, 226, 8, 8}},
+        {&game.viewOffsetX, 2.5f, {91, 226, 8, 8}},
+    };
+    for (const Move &m : moves) {
+        *m.part += m.by;
+        fillScreen(background);
+        // The first slot of a view finds the bounds, the next is placed by them.
+        drawAgent(a);
+        drawAgent(a);
+        if (m.box.w == 0) {
+            expectUntouched();
+        } else {
+            expectExactly({m.box}, grey);
+        }
+    }
+}
+
 TEST_F(AgentDrawTest, ThreatsBlinkEvery256Milliseconds) {
     setZoom(0.5f);
     Agent *a = place(0, Threat, 50.0f, 50.0f);

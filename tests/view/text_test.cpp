@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 #include "view_test_support.h"
@@ -167,6 +168,89 @@ TEST_F(TextTest, TextIsPixelForPixelSdlsBlitOfEachGlyph) {
         }
     }
     SDL_FreeSurface(expected);
+}
+
+// Text in a learned font is drawn from the glyphs' masks; it must give the
+// pixels of the general drawing, which the test above holds to SDL's blit,
+// for every code at every place a glyph can be cut or not, and for glyphs
+// the masks cannot draw: more than one ink, cells partly or wholly past the
+// font's end. A font changed and learned again is drawn as it is now.
+TEST_F(TextTest, LearnedGlyphsDrawWhatTheGeneralDrawingDraws) {
+    // Two inks in some glyphs, and a font that ends inside the cell of '~'.
+    SDL_Surface *font = SDL_CreateRGBSurface(SDL_SWSURFACE, 5, 94 * 6 + 3, 8, 0, 0, 0, 0);
+    ASSERT_NE(font, nullptr);
+    SDL_Color colours[3] = {{255, 255, 0, 0}, {1, 2, 3, 0}, {0, 0, 255, 0}};
+    SDL_SetColors(font, colours, 0, 3);
+    SDL_SetColorKey(font, SDL_SRCCOLORKEY, FontTransparentIndex);
+    auto paint = [&](int salt) {
+        for (int y = 0; y < font->h; y++)
+            for (int x = 0; x < font->w; x++) {
+                const int v = (x * 7 + y * 3 + salt) % 5;
+                static_cast<Uint8 *>(font->pixels)[y * font->pitch + x] = v == 0 ? 0 : (v == 1 && y % 13 == 0 ? 2 : 1);
+            }
+    };
+    std::string every;
+    for (int code = 1; code < 256; code++) every += static_cast<char>(code);
+    struct Place {
+        int x, y;
+        SDL_Rect clip;
+    } places[] = {
+        {0, 0, {0, 0, 320, 240}},      {-3, 5, {0, 0, 320, 240}},     {2, -4, {0, 0, 320, 240}},
+        {-700, 221, {0, 0, 320, 240}}, {-1000, 234, {0, 0, 320, 240}}, {-330, 94, {31, 97, 101, 9}},
+        {-20, 90, {31, 97, 101, 9}},   {32767, 10, {0, 0, 320, 240}},  {318, 228, {0, 0, 320, 240}},
+    };
+    SDL_Surface *const loadedRed = game.fonts[Red];
+    SDL_Surface *fonts[2] = {font, game.fonts[Green]};
+    for (SDL_Surface *tried : fonts) {
+        for (int salt : {0, 3}) {
+            if (tried == font) paint(salt);
+            for (const Place &p : places) {
+                SCOPED_TRACE(testing::Message() << "salt " << salt << " at " << p.x << "," << p.y);
+                game.fonts[Red] = tried;
+                std::vector<Uint16> general;
+                std::vector<Uint16> learnedPixels;
+                for (bool learn : {false, true}) {
+                    if (learn) learnFontGlyphs(tried);
+                    else forgetFontGlyphs(tried);
+                    SDL_Rect clip = p.clip;
+                    SDL_SetClipRect(game.screen, &clip);
+                    fillScreen(background);
+                    // Each line a pixel further left and its codes turned
+                    // on by 37, so that codes meet each edge at each column.
+                    for (int line = 0; line < 8; line++) {
+                        const size_t turn = 37 * line % every.size();
+                        const std::string turned = every.substr(turn) + every.substr(0, turn);
+                        drawText(p.x - line, p.y + 7 * line, Red, "%s", turned.c_str());
+                    }
+                    SDL_SetClipRect(game.screen, nullptr);
+                    std::vector<Uint16> &out = learn ? learnedPixels : general;
+                    for (int y = 0; y < 240; y++)
+                        for (int x = 0; x < 320; x++) out.push_back(screenPixel(x, y));
+                }
+                ASSERT_EQ(learnedPixels, general);
+            }
+        }
+    }
+    // Written to after learning, the font still draws what was learned: the
+    // comparisons above did draw from the masks. (A, C and E have one ink.)
+    game.fonts[Red] = font;
+    learnFontGlyphs(font);
+    auto drawn = [&] {
+        fillScreen(background);
+        drawText(0, 0, Red, "%s", "ACE");
+        std::vector<Uint16> out;
+        for (int y = 0; y < 6; y++)
+            for (int x = 0; x < 12; x++) out.push_back(screenPixel(x, y));
+        return out;
+    };
+    const std::vector<Uint16> before = drawn();
+    paint(1);
+    EXPECT_EQ(drawn(), before);
+    forgetFontGlyphs(font);
+    EXPECT_NE(drawn(), before);
+    game.fonts[Red] = loadedRed;
+    forgetFontGlyphs(font);
+    SDL_FreeSurface(font);
 }
 
 TEST_F(TextTest, OverlongTextIsCutAtTheBufferNotOverrun) {
