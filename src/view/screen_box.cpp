@@ -21,12 +21,15 @@ void fillScreenBox(int x, int y, int w, int h, Uint32 colour) {
         SDL_FillRect(screen, &box, colour);
         return;
     }
-    const SDL_Rect &clip = screen->clip_rect;
-    if (box.w == 0 || box.h == 0 || clip.w == 0 || clip.h == 0) return;
-    const int left = box.x > clip.x ? box.x : clip.x;
-    const int right = box.x + box.w < clip.x + clip.w ? box.x + box.w : clip.x + clip.w;
-    const int top = box.y > clip.y ? box.y : clip.y;
-    const int bottom = box.y + box.h < clip.y + clip.h ? box.y + box.h : clip.y + clip.h;
+    // The clip rectangle as plain ints: SDL 1.2 keeps it in 16-bit fields,
+    // SDL2 (under the builds' compatibility layer) in ints.
+    const int clipX = screen->clip_rect.x, clipY = screen->clip_rect.y;
+    const int clipW = screen->clip_rect.w, clipH = screen->clip_rect.h;
+    if (box.w == 0 || box.h == 0 || clipW <= 0 || clipH <= 0) return;
+    const int left = box.x > clipX ? box.x : clipX;
+    const int right = box.x + box.w < clipX + clipW ? box.x + box.w : clipX + clipW;
+    const int top = box.y > clipY ? box.y : clipY;
+    const int bottom = box.y + box.h < clipY + clipH ? box.y + box.h : clipY + clipH;
     if (right <= left || bottom <= top) return;
     const Uint16 value = static_cast<Uint16>(colour);
     const int rowLength = screen->pitch / 2;
