@@ -7,6 +7,7 @@
 
 #include "record/checked_output.h"
 #include "record/crc32.h"
+#include "record/row_crc.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -30,6 +31,9 @@ struct Report {
 };
 
 Report report;
+
+// The last screen's rows and their shares of its CRC (record/row_crc.h).
+RowCrcs screenRows;
 
 void fnvAdd(uint64_t *hash, const void *data, size_t size) {
     const unsigned char *bytes = static_cast<const unsigned char *>(data);
@@ -179,12 +183,9 @@ uint32_t screenCrc32() {
     uint32_t crc = 0;
     if (native565 && SDL_BYTEORDER == SDL_LIL_ENDIAN) {
         // The screen's own bytes are the RGB565 values, little-endian: the
-        // CRC reads them in place, all rows at once when nothing pads them.
-        if (screen->pitch == static_cast<int>(rowBytes)) {
-            crc = crc32Update(0, pixels, rowBytes * 240);
-        } else {
-            for (int y = 0; y < 240; y++) crc = crc32Update(crc, pixels + y * screen->pitch, rowBytes);
-        }
+        // CRC reads them in place, and takes again only the rows that
+        // changed since the last frame.
+        crc = rowCrc32(&screenRows, pixels, static_cast<size_t>(screen->pitch), 240, rowBytes);
         SDL_UnlockSurface(screen);
         return crc;
     }
