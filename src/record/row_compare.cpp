@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-// Alone in its file: the node runner's own (src/compat/wasm/row_compare_simd.cpp),
+// Alone in its file: the node runner's own (src/record/web/row_compare_simd.cpp),
 // linked as an object, takes its place.
 
 #ifdef __EMSCRIPTEN__
