@@ -126,7 +126,8 @@ template <int lanes>
 inline uint32_t laneStep(const PieceTables<lanes> &pieces, uint32_t w) {
 #ifdef __EMSCRIPTEN__
     (void)pieces; // webPieces<lanes>, the same tables
-    return lookUp<lanes, 0>((w << 2) & 0x1FFC) ^ lookUp<lanes, 1>((w >> 9) & 0x1FFC) ^ lookUp<lanes, 2>((w >> 20) & 0xFFC);
+    return lookUp<lanes, 0>((w << 2) & 0x1FFC) ^ lookUp<lanes, 1>((w >> 9) & 0x1FFC) ^
+           lookUp<lanes, 2>((w >> 20) & 0xFFC);
 #else
     return pieces.piece[0][w & 0x7FF] ^ pieces.piece[1][(w >> 11) & 0x7FF] ^ pieces.piece[2][w >> 22];
 #endif

@@ -61,9 +61,9 @@ const Layout layouts[] = {
 // must be the definition's: what a row kept from an earlier picture, or
 // its share, holds stale must show.
 TEST(RowCrc, EveryPictureOfASequenceAsTheDefinition) {
-    const std::vector<Change> changes = {Same,   OneRow,   Same, OnePixelInEveryRow, EveryOtherRow, BackToTheOneBefore,
-                                         OneRow, Same,     AllNew, Same,             Uniform,       Same,
-                                         OneRow, BackToTheOneBefore, OnePixelInEveryRow, Same};
+    const std::vector<Change> changes = {Same, OneRow, Same, OnePixelInEveryRow, EveryOtherRow, BackToTheOneBefore,
+                                         OneRow, Same, AllNew, Same, Uniform, Same, OneRow, BackToTheOneBefore,
+                                         OnePixelInEveryRow, Same};
     for (const Layout &layout : layouts) {
         SCOPED_TRACE(layout.name);
         RowCrcs held;
@@ -102,7 +102,8 @@ TEST(RowCrc, EveryPictureOfASequenceAsTheDefinition) {
             }
             // Whatever lies in the padding.
             for (int y = 0; y < layout.rows; y++) {
-                for (size_t x = layout.rowBytes; x < layout.pitch; x++) at(y, x) = static_cast<unsigned char>(nextNoise(&seed));
+                for (size_t x = layout.rowBytes; x < layout.pitch; x++)
+                    at(y, x) = static_cast<unsigned char>(nextNoise(&seed));
             }
             before = last;
             ASSERT_EQ(rowCrc32(&held, pixels.data(), layout.pitch, layout.rows, layout.rowBytes),
