@@ -66,7 +66,12 @@ uint32_t rowCrc32(RowCrcs *held, const unsigned char *pixels, size_t pitch, int 
         held->kept = static_cast<unsigned char *>(malloc(static_cast<size_t>(rows) * rowBytes + 1));
         held->share = static_cast<uint32_t *>(malloc(static_cast<size_t>(rows) * sizeof(uint32_t)));
         held->known = static_cast<unsigned char *>(calloc(static_cast<size_t>(rows), 1));
-        if (held->kept == nullptr || held->share == nullptr || held->known == nullptr) abort();
+        if (held->kept == nullptr || held->share == nullptr || held->known == nullptr) {
+            // Without the memory to keep rows, every row is taken afresh:
+            // the same CRC, only slower.
+            releaseRowCrcs(held);
+            return ~carry(0xFFFFFFFFu, pixels, pitch, rowBytes, 0, rows);
+        }
         held->rows = rows;
         held->rowBytes = rowBytes;
         makeAdvance(held->advance, rowBytes);
