@@ -92,10 +92,16 @@ try cpu-in-play '% of a core' bash scripts/cpu-in-play.sh 2
   { echo "FAIL instructions: no one-minute journal"; cat "$work/one-minute.log"; status=1; }
 try instructions 'instructions per frame: [0-9]+' bash scripts/instructions.sh "$work/one-minute.wpj"
 try view-bench 'city view, .* x plain copy' bash scripts/view-bench.sh 2
-# The armel profile, on the armel Release build if a leg has made it, with
-# the sway alone (the frame's logs would be ten times the size).
+# The armel commands, on the Release build the armel leg's tarball check made:
+# the benchmarks under qemu (the frame against the stretch at four zooms),
+# and the profile of the sway alone (the frame's logs would be ten times the
+# size).
 if [ -x build-armel-release/watchpost_bench ]; then
+  try cross-release-bench 'BM_DrawnFrame768Pedestrians/[0-3] .*one stretch' bash scripts/cross-release.sh armel --bench
   try qemu-profile 'guest instructions per iteration' bash scripts/qemu-profile.sh 'BM_FramePart/0/0$' 'BM_PlainCopy$' 5
+else
+  echo "FAIL cross-release-bench, qemu-profile: no build-armel-release (run bash scripts/package.sh armel first)"
+  status=1
 fi
 # The web build's own commands, on the site and runner the web leg built.
 if [ -f build-web/site/index.html ]; then
