@@ -8,6 +8,10 @@
 #include "shell/saturate.h"
 #include "sim/rules.h"
 
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
+
 // Positions are 20.12 fixed point: 4096 is one city pixel. The picture is
 // taken as 800x600 whatever the surface says; rows 0 and 599 never show,
 // since the dither offsets reach up to three quarters of a pixel down.
@@ -91,6 +95,9 @@ inline ColumnSplit splitColumns(int32_t leftEdge, int32_t step, int32_t rowWidth
 struct ColumnTables {
     Uint16 backdropLine[screenWidth];
     int32_t columns[2][screenWidth];
+    // The same as byte offsets into a row: WebAssembly has no scaled
+    // addressing, so a pixel's address costs a shift less this way.
+    int32_t offsets[2][screenWidth];
     // Whether the picture columns of a row parity follow the step's own
     // period: with a step of 4096 / k city pixels (k = 1, 2, 4: 100x, 200x,
     // 400x) the source column advances by exactly two every 2k screen
@@ -112,6 +119,8 @@ inline void buildColumnTables(ColumnTables &tables, int32_t leftEdge, int32_t st
             int k = 2 * (c & 1);
             tables.columns[0][c] = static_cast<int32_t>(position + static_cast<uint32_t>(dither[2 * k + 1])) >> 12;
             tables.columns[1][c] = static_cast<int32_t>(position + static_cast<uint32_t>(dither[2 * (k + 1) + 1])) >> 12;
+            tables.offsets[0][c] = tables.columns[0][c] * static_cast<int32_t>(sizeof(Uint16));
+            tables.offsets[1][c] = tables.columns[1][c] * static_cast<int32_t>(sizeof(Uint16));
         }
         position += static_cast<uint32_t>(step);
     }
@@ -134,6 +143,29 @@ inline void buildColumnTables(ColumnTables &tables, int32_t leftEdge, int32_t st
     }
 }
 
+// A row at a step of half a city pixel from column c (a multiple of four)
+// in WebAssembly's SIMD, sixteen columns at a time while column c + 19 is
+// drawn too: columns c + 4k + r take pixel 2k of `from[r]` moved on by c / 2,
+// so eight pixels read from each of the four rows give four columns each
+// (its even lanes; an odd lane read lies between two pixels the row reads).
+// Returns the first column not drawn; elsewhere the plain loop draws them all.
+inline int copyHalfStepRun(Uint16 *out, const Uint16 *const *from, int c, int end) {
+#ifdef __wasm_simd128__
+    for (; c + 20 <= end; c += 16) {
+        const int s = c / 2;
+        const v128_t first = wasm_i16x8_shuffle(wasm_v128_load(from[0] + s), wasm_v128_load(from[1] + s),
+                                                0, 8, 2, 10, 4, 12, 6, 14);
+        const v128_t second = wasm_i16x8_shuffle(wasm_v128_load(from[2] + s), wasm_v128_load(from[3] + s),
+                                                 0, 8, 2, 10, 4, 12, 6, 14);
+        wasm_v128_store(out + c, wasm_i16x8_shuffle(first, second, 0, 1, 8, 9, 2, 3, 10, 11));
+        wasm_v128_store(out + c + 8, wasm_i16x8_shuffle(first, second, 4, 5, 12, 13, 6, 7, 14, 15));
+    }
+#else
+    (void)out, (void)from, (void)end;
+#endif
+    return c;
+}
+
 // The picture columns [start, end) of a row whose parity follows the step's
 // period: column c is source column 2 * (c / Period) + base[c % Period] of
 // the even row (even c) or the odd row (odd c), as the tables say.
@@ -144,11 +176,36 @@ inline void drawPeriodicRow(Uint16 *out, int start, int end, const Uint16 *evenR
     for (int r = 0; r < Period; r++) from[r] = ((r & 1) ? oddRow : evenRow) + base[r];
     int c = start;
     for (; c < end && c % Period != 0; c++) out[c] = from[c % Period][2 * (c / Period)];
+    if constexpr (Period == 4) c = copyHalfStepRun(out, from, c, end);
     for (; c + Period <= end; c += Period) {
         const int s = 2 * (c / Period);
         for (int r = 0; r < Period; r++) out[c + r] = from[r][s];
     }
     for (; c < end; c++) out[c] = from[c % Period][2 * (c / Period)];
+}
+
+// The pixel at an even byte offset into a row of pixels: a plain 16-bit
+// read (a copy of two bytes would be a call or two byte reads on the
+// handheld, which knows no unaligned reads).
+inline Uint16 pixelAt(const unsigned char *row, int32_t offset) { return *reinterpret_cast<const Uint16 *>(row + offset); }
+
+// A row at a step of one city pixel from column c (even, past the row's
+// first pair) in WebAssembly's SIMD, eight columns at a time while column
+// c + 8 is drawn too: columns c..c+7 are the even lanes of eight pixels of
+// `even` (the row moved by the even columns' base) and the odd lanes of
+// eight of `odd`. Each read takes besides its four pixels four the row
+// reads anyway or their neighbours: the next even column's, or the odd
+// column's before c. Returns the first column not drawn; elsewhere the
+// plain loop draws them all.
+inline int copyUnitRun(Uint16 *out, const Uint16 *even, const Uint16 *odd, int c, int end) {
+#ifdef __wasm_simd128__
+    const v128_t evenLanes = wasm_i32x4_splat(0x0000FFFF);
+    for (; c + 8 < end; c += 8)
+        wasm_v128_store(out + c, wasm_v128_bitselect(wasm_v128_load(even + c), wasm_v128_load(odd + c), evenLanes));
+#else
+    (void)out, (void)even, (void)odd, (void)end;
+#endif
+    return c;
 }
 
 } // namespace
@@ -236,6 +293,12 @@ void renderCityView(SDL_Surface *source, float left, float top, float step) {
                     out[c] = oddRow[c + oddBase];
                     c++;
                 }
+                if (c + 1 < end) {
+                    out[c] = evenRow[c + evenBase];
+                    out[c + 1] = oddRow[c + 1 + oddBase];
+                    c += 2;
+                }
+                c = copyUnitRun(out, evenRow + evenBase, oddRow + oddBase, c, end);
                 for (; c + 1 < end; c += 2) {
                     out[c] = evenRow[c + evenBase];
                     out[c + 1] = oddRow[c + 1 + oddBase];
@@ -257,10 +320,18 @@ void renderCityView(SDL_Surface *source, float left, float top, float step) {
                 out[c] = oddRow[column[c]];
                 c++;
             }
-            for (; c + 1 < end; c += 2) {
-                out[c] = evenRow[column[c]];
-                out[c + 1] = oddRow[column[c + 1]];
+            // Pointers stepped along, not indexes: the web build's compiler
+            // does not turn one into the other by itself.
+            const unsigned char *evenBytes = reinterpret_cast<const unsigned char *>(evenRow);
+            const unsigned char *oddBytes = reinterpret_cast<const unsigned char *>(oddRow);
+            const int32_t *offset = tables.offsets[parity] + c;
+            Uint16 *to = out + c;
+            const int pairs = (end - c) / 2;
+            for (const int32_t *stop = offset + 2 * pairs; offset != stop; offset += 2, to += 2) {
+                to[0] = pixelAt(evenBytes, offset[0]);
+                to[1] = pixelAt(oddBytes, offset[1]);
             }
+            c += 2 * pairs;
             if (c < end) out[c] = evenRow[column[c]];
         }
     }

@@ -5,9 +5,9 @@
 
 #include <cstring>
 
-// Compiled with WebAssembly's SIMD for the node runner alone (the browser's
-// game keeps the plain instructions every browser has) and linked as an
-// object, so it takes the place of src/record/row_compare.cpp's. The
+// Compiled with WebAssembly's SIMD and bulk memory for the node runner alone
+// (only it takes frame CRCs) and linked as an object, so it takes the place
+// of src/record/row_compare.cpp's. The
 // frame's CRC compares every row of the screen with the last frame's: in
 // 16-byte pieces, 64 bytes a turn, that costs about a third of what 8-byte
 // pieces do under node.
@@ -21,7 +21,6 @@ bool sameRowOrKeep(unsigned char *kept, const unsigned char *row, size_t size) {
         if (wasm_v128_any_true(d)) break;
     }
     if (i + 64 > size && memcmp(kept + i, row + i, size - i) == 0) return true;
-    for (; i + 16 <= size; i += 16) wasm_v128_store(kept + i, wasm_v128_load(row + i));
     memcpy(kept + i, row + i, size - i);
     return false;
 }
