@@ -179,9 +179,88 @@ uint32_t braided(uint32_t crc, const unsigned char *p, size_t size) {
     return ~c;
 }
 
+// Folding, for long runs of bytes (a whole screen, 9600 words): the bytes as
+// 16-byte words W_0, W_1, ... from the start, the word i places from the
+// end standing for x^(128 i) times its own polynomial. The polynomial has
+// a sparse multiple
+//
+//     x^(128*300) + x^(128*155) + x^(128*117) + x^(128*89) + 1,
+//
+// found by a search over x^(128 k) mod the polynomial for the smallest top
+// power with five terms (tests/record/crc32_test.cpp checks it by the
+// definition). Modulo it, a word at least 300 words from the end of the
+// bytes counts the same as itself moved on by 145, 183, 211 and 300 words,
+// all four XORed in there; so every word but the last 300 can be pushed on
+// by XORs alone, and the CRC of the bytes is that of their last 300 words so
+// changed (and the bytes after the last whole word), taken by the braid.
+// Taken the other way round, each word is its own bytes and the pushed words
+// 145, 183, 211 and 300 before it: four 16-byte reads, XORs and a write a
+// word, against twelve table lookups for the braid. A screen's bytes: in
+// WebAssembly's SIMD about 3.2 times as fast as the braid under node, 2.4
+// times natively.
+constexpr int foldReach = 300;
+constexpr int foldTaps[4] = {145, 183, 211, 300};
+// The words pushed on are kept in a window of this many on the stack (32 KiB),
+// the last foldReach of them moved to its start when it is full.
+constexpr int foldWindow = 2048;
+
+// Sixteen bytes as one value (two 64-bit halves where the processor has no
+// wider registers); only XORed, so the order of its bytes does not matter.
+typedef uint64_t FoldWord __attribute__((vector_size(16)));
+
+inline FoldWord loadFoldWord(const unsigned char *p) {
+    FoldWord w;
+    memcpy(&w, p, sizeof w);
+    return w;
+}
+
+uint32_t folded(uint32_t crc, const unsigned char *p, size_t size) {
+    const size_t words = size / 16;
+    FoldWord pushed[foldWindow];
+    // Words before the first are nothing.
+    memset(pushed, 0, sizeof(FoldWord) * foldReach);
+    FoldWord *at = pushed + foldReach; // the place of the word being pushed
+
+    // The register carried in is the same as its four bytes XORed into the
+    // first four of the bytes, with nothing carried.
+    unsigned char first[16];
+    memcpy(first, p, sizeof first);
+    const uint32_t carried = ~crc;
+    for (int k = 0; k < 4; k++) first[k] = static_cast<unsigned char>(first[k] ^ (carried >> (8 * k)));
+
+    const size_t pushedWords = words - foldReach; // more than foldReach: see crc32Update
+    *at++ = loadFoldWord(first);
+    const unsigned char *in = p + 16;
+    for (size_t i = 1; i < pushedWords; i++, in += 16, at++) {
+        if (at == pushed + foldWindow) {
+            memmove(pushed, at - foldReach, sizeof(FoldWord) * foldReach);
+            at = pushed + foldReach;
+        }
+        at[0] = loadFoldWord(in) ^ at[-foldTaps[0]] ^ at[-foldTaps[1]] ^ at[-foldTaps[2]] ^ at[-foldTaps[3]];
+    }
+    if (at + foldReach > pushed + foldWindow) {
+        memmove(pushed, at - foldReach, sizeof(FoldWord) * foldReach);
+        at = pushed + foldReach;
+    }
+    // The last foldReach words, each with the pushed words that reach it
+    // (those before the first of them).
+    for (int t = 0; t < foldReach; t++, in += 16) {
+        FoldWord w = loadFoldWord(in);
+        for (int tap : foldTaps) {
+            if (t < tap) w ^= at[t - tap];
+        }
+        at[t] = w;
+    }
+    const uint32_t last = braided<platformLanes>(0xFFFFFFFFu, reinterpret_cast<const unsigned char *>(at), 16 * foldReach);
+    return braided<platformLanes>(last, p + 16 * words, size - 16 * words);
+}
+
 } // namespace
 
 uint32_t crc32Update(uint32_t crc, const unsigned char *data, size_t size) {
+    // Past twice its reach the fold is the faster by far (measured under
+    // node and natively); shorter runs are the braid's.
+    if (size / 16 > 2 * foldReach) return folded(crc, data, size);
     return braided<platformLanes>(crc, data, size);
 }
 

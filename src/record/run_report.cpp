@@ -7,7 +7,6 @@
 
 #include "record/checked_output.h"
 #include "record/crc32.h"
-#include "record/row_crc.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -31,9 +30,6 @@ struct Report {
 };
 
 Report report;
-
-// The last screen's rows and their shares of its CRC (record/row_crc.h).
-RowCrcs screenRows;
 
 void fnvAdd(uint64_t *hash, const void *data, size_t size) {
     const unsigned char *bytes = static_cast<const unsigned char *>(data);
@@ -183,9 +179,13 @@ uint32_t screenCrc32() {
     uint32_t crc = 0;
     if (native565 && SDL_BYTEORDER == SDL_LIL_ENDIAN) {
         // The screen's own bytes are the RGB565 values, little-endian: the
-        // CRC reads them in place, and takes again only the rows that
-        // changed since the last frame.
-        crc = rowCrc32(&screenRows, pixels, static_cast<size_t>(screen->pitch), 240, rowBytes);
+        // CRC reads them in place, all at once where no padding lies between
+        // the rows (a run that long is folded: record/crc32.cpp).
+        if (static_cast<size_t>(screen->pitch) == rowBytes) {
+            crc = crc32Update(0, pixels, 240 * rowBytes);
+        } else {
+            for (int y = 0; y < 240; y++) crc = crc32Update(crc, pixels + y * screen->pitch, rowBytes);
+        }
         SDL_UnlockSurface(screen);
         return crc;
     }

@@ -121,6 +121,59 @@ TEST_P(Crc32Test, AScreenOfBytesAsTheDefinition) {
     }
 }
 
+// Long runs are folded by a sparse multiple of the polynomial before the
+// braid takes what is left. The multiple first: x^(128 k) mod the polynomial
+// is the register, from nothing, after a 16-byte word holding the constant
+// term (the top bit of its last byte) and k zero words.
+TEST(Crc32FoldTest, TheFoldsTermsAreAMultipleOfThePolynomial) {
+    std::vector<unsigned char> bytes;
+    auto power = [&](int k) {
+        bytes.assign(16 * (k + 1), 0);
+        bytes[15] = 0x80;
+        return ~referenceCrc(0xFFFFFFFFu, bytes.data(), bytes.size());
+    };
+    EXPECT_EQ(power(300) ^ power(155) ^ power(117) ^ power(89) ^ power(0), 0u);
+    EXPECT_NE(power(300) ^ power(155) ^ power(117) ^ power(89), 0u);
+}
+
+// Lengths at the fold's edges: where it starts, where its window of pushed
+// words is moved on (every 1748 words past the first 300) and where its last
+// words cross that, with a tail of loose bytes or none, at each alignment,
+// continued from 0 and from another CRC.
+TEST(Crc32FoldTest, LongRunsAsTheDefinition) {
+    std::vector<unsigned char> bytes = noise(16 * 8500 + 64, 4);
+    std::vector<size_t> sizes;
+    for (size_t words : {600, 601, 602, 900, 1748, 2047, 2048, 2049, 2348, 2349, 3796, 3797, 4097, 8193})
+        for (size_t loose : {0, 1, 15}) sizes.push_back(16 * words + loose);
+    sizes.push_back(16 * 600 + 15);
+    for (size_t size : sizes) {
+        for (size_t offset = 0; offset < 4; offset++) {
+            const unsigned char *p = bytes.data() + offset;
+            ASSERT_EQ(crc32Update(0, p, size), referenceCrc(0, p, size)) << "offset " << offset << " size " << size;
+            ASSERT_EQ(crc32Update(0x5EEDF00Du, p, size), referenceCrc(0x5EEDF00Du, p, size))
+                << "offset " << offset << " size " << size;
+        }
+    }
+}
+
+// Each bit alone in a run the fold takes: in the first word (where the
+// carried register joins), at each term's reach, and in the last words,
+// which are taken with what reaches them.
+TEST(Crc32FoldTest, SingleBitsOfALongRunAsTheDefinition) {
+    const size_t size = 16 * 700 + 5;
+    std::vector<unsigned char> bytes(size, 0);
+    const size_t places[] = {0, 3, 4, 15, 16, 16 * 145 - 1, 16 * 145, 16 * 211 + 9, 16 * 300, 16 * 399,
+                             16 * 400, 16 * 455 + 7, 16 * 699, size - 1};
+    for (size_t at : places) {
+        for (int bit = 0; bit < 8; bit++) {
+            bytes[at] = static_cast<unsigned char>(1u << bit);
+            ASSERT_EQ(crc32Update(0xFFFFFFFFu, bytes.data(), size), referenceCrc(0xFFFFFFFFu, bytes.data(), size))
+                << "byte " << at << " bit " << bit;
+            bytes[at] = 0;
+        }
+    }
+}
+
 // The screen's CRC as defined: every pixel's RGB565 value, little-endian,
 // rows top to bottom, no padding, whatever the surface's layout.
 uint32_t referenceScreenCrc(SDL_Surface *screen) {
