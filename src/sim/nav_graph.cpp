@@ -116,16 +116,6 @@ MapScan *scanMap(const SDL_Surface *map) {
 
 int lineOfSight(int x1, int y1, int x2, int y2) { return sightWalk(game.aiMap, x1, y1, x2, y2); }
 
-float distance(float x1, float y1, float x2, float y2) {
-    float a = x2 - x1;
-    float b = y2 - y1;
-    return sqrtf(a * a + b * b);
-}
-
-float distanceToWaypoint(int waypoint, float x, float y) {
-    return distance(static_cast<float>(game.waypoints[waypoint].x), static_cast<float>(game.waypoints[waypoint].y), x, y);
-}
-
 int buildNavGraph() {
     SDL_Surface *map = game.aiMap;
     if (map == nullptr || SDL_LockSurface(map) < 0) return -1;

@@ -3,6 +3,10 @@
 
 #include <SDL.h>
 
+#include <cmath>
+
+#include "shell/game_state.h"
+
 // The AI map's pixel values; every other value is open ground. The data
 // generator writes them and the graph and the map check read them.
 enum AiMapValue : Uint8 {
@@ -39,8 +43,17 @@ void freeNavGraph();
 // pixel; a pixel outside the 800x600 map blocks like a wall.
 int lineOfSight(int x1, int y1, int x2, int y2);
 
-float distance(float x1, float y1, float x2, float y2);
-float distanceToWaypoint(int waypoint, float x, float y);
+// The straight distance between two points, in float as the game has always
+// taken it. Here, so the agents' steps (the nearest of every waypoint, each
+// frame) inline it: a call costs more than the sum, under node most of all.
+inline float distance(float x1, float y1, float x2, float y2) {
+    float a = x2 - x1;
+    float b = y2 - y1;
+    return sqrtf(a * a + b * b);
+}
+inline float distanceToWaypoint(int waypoint, float x, float y) {
+    return distance(static_cast<float>(game.waypoints[waypoint].x), static_cast<float>(game.waypoints[waypoint].y), x, y);
+}
 
 // Checks what the game needs of an AI map (800x600, 8 bits, no more points
 // than the limits, a point of every class, sight from spawn points to
