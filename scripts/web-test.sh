@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The web build's tests: builds it (scripts/web.sh), runs the city view's suite in
-# WebAssembly, replays every committed journal in WebAssembly under node, which must
-# give the native build's per-second lines exactly, and runs the browser end-to-end test (web/e2e.mjs) in headless Chromium.
+# The web build's tests: builds it (scripts/web.sh), runs the city view's and the
+# frame CRC's suites in WebAssembly, replays every committed journal in WebAssembly
+# under node, which must give the native build's per-second lines exactly, and runs
+# the browser end-to-end test (web/e2e.mjs) in headless Chromium.
 #
 # WATCHPOST_UPDATE_SCREENSHOTS=1 also copies the page's pictures to docs/screenshots/: web-page.png
 # (the desktop page) and web-touch-DEVICE.png (a phone in portrait and landscape, a tablet).
@@ -13,15 +14,15 @@ bash scripts/web.sh
 build_time=$((SECONDS - start))
 status=0
 
-# The view's suite compiled to WebAssembly: the rows the city view draws with
-# WebAssembly's SIMD exist only in this build.
+# The suites of the code this build compiles with WebAssembly's SIMD (the city
+# view's rows, the frame CRC's fold), compiled to WebAssembly themselves.
 # (Emscripten's optimiser finds its JavaScript modules by NODE_PATH, as in web.sh.)
-NODE_PATH=/usr/share/nodejs cmake --build build-web/wasm --target watchpost-web-view-test -j 2 >/dev/null
-if node build-web/wasm/watchpost-web-view-test.js >build-web/view-test.log 2>&1; then
-  echo "ok   the city view's suite in WebAssembly: $(grep -c '^\[       OK \]' build-web/view-test.log) tests passed"
+NODE_PATH=/usr/share/nodejs cmake --build build-web/wasm --target watchpost-web-tests -j 2 >/dev/null
+if node build-web/wasm/watchpost-web-tests.js >build-web/web-tests.log 2>&1; then
+  echo "ok   the city view's and the frame CRC's suites in WebAssembly: $(grep -c '^\[       OK \]' build-web/web-tests.log) tests passed"
 else
-  echo "FAIL the city view's suite in WebAssembly:"
-  grep -E 'Failure|FAILED|Expected|Which is|actual' build-web/view-test.log | head -n 12
+  echo "FAIL the city view's and the frame CRC's suites in WebAssembly:"
+  grep -E 'Failure|FAILED|Expected|Which is|actual' build-web/web-tests.log | head -n 12
   status=1
 fi
 

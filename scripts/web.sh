@@ -26,7 +26,7 @@ out=build-web
 
 # The native build's needs (the data generator), then the web's own; npm
 # only when the machine has none (a node from elsewhere brings its own);
-# GoogleTest's source for the view's suite in WebAssembly (web-test.sh).
+# GoogleTest's source for the suites in WebAssembly (web-test.sh).
 web_packages=(emscripten dpkg-dev chromium nodejs googletest)
 command -v npm >/dev/null 2>&1 || web_packages+=(npm)
 bash scripts/install-deps.sh game "${web_packages[@]}"

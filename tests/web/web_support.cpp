@@ -1,4 +1,4 @@
-// The test helpers the view's suite needs in the web build, whose SDL layer lacks what the whole support uses.
+// The test helpers the web build's suites need, whose SDL layer lacks what the whole support uses.
 #include <cstdlib>
 #include <new>
 
@@ -29,4 +29,8 @@ Uint16 screenPixel(int x, int y) { return static_cast<Uint16 *>(game.screen->pix
 void fillScreen(Uint16 value) {
     for (int y = 0; y < game.screen->h; y++)
         for (int x = 0; x < game.screen->w; x++) static_cast<Uint16 *>(game.screen->pixels)[y * (game.screen->pitch / 2) + x] = value;
+}
+
+void setScreenPixel(int x, int y, Uint16 value) {
+    static_cast<Uint16 *>(game.screen->pixels)[y * (game.screen->pitch / 2) + x] = value;
 }
