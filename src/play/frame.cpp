@@ -48,8 +48,10 @@ void runFrame() {
     // next slot moves. Stepping moves agents only, never the camera or the
     // zoom, so the view the slots are drawn in is taken once.
     const SlotView &view = slotView();
-    for (int i = 0; i < game.agentCapacity; i++) {
-        Agent *agent = &game.agents[i];
+    // The table is made once, at loading; a pointer stepped along, as the
+    // web build's compiler would not make of the index by itself.
+    Agent *const end = game.agents + game.agentCapacity;
+    for (Agent *agent = game.agents; agent < end; agent++) {
         for (int32_t s = 0; s < ticks; s++) stepAgent(agent);
         // A threat caught a VIP: the frame ends here with nothing more
         // stepped, drawn or presented, and the main loop shows the verdict.
