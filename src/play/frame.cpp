@@ -52,6 +52,9 @@ void runFrame() {
     // web build's compiler would not make of the index by itself.
     Agent *const end = game.agents + game.agentCapacity;
     for (Agent *agent = game.agents; agent < end; agent++) {
+        // A free slot has no step and draws nothing, and nothing has run
+        // since the last slot's check of the game.
+        if (agent->kind == Free) continue;
         for (int32_t s = 0; s < ticks; s++) stepAgent(agent);
         // A threat caught a VIP: the frame ends here with nothing more
         // stepped, drawn or presented, and the main loop shows the verdict.

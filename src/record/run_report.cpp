@@ -101,7 +101,8 @@ void observePresent(int playFrame) {
         report.figures.gameTimeMs = report.finishedGamesMs + gameMs;
 
         int inUse = 0;
-        for (int i = 0; i < game.agentCapacity; i++) inUse += game.agents[i].kind != Free;
+        const Agent *const end = game.agents + game.agentCapacity;
+        for (const Agent *agent = game.agents; agent < end; agent++) inUse += agent->kind != Free;
         if (inUse > report.figures.peakAgents) report.figures.peakAgents = inUse;
 
         int32_t second = static_cast<int32_t>(gameMs / 1000);
