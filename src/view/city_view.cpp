@@ -147,8 +147,10 @@ inline void buildColumnTables(ColumnTables &tables, int32_t leftEdge, int32_t st
 // in WebAssembly's SIMD, sixteen columns at a time while column c + 19 is
 // drawn too: columns c + 4k + r take pixel 2k of `from[r]` moved on by c / 2,
 // so eight pixels read from each of the four rows give four columns each
-// (its even lanes; an odd lane read lies between two pixels the row reads).
-// Returns the first column not drawn; elsewhere the plain loop draws them all.
+// (its even lanes). An odd lane's pixel lies between two that the row uses
+// (the last before pixel 8, which columns c + 16..c + 19 take), so no read
+// leaves the picture. Returns the first column not drawn; elsewhere the
+// plain loop draws them all.
 inline int copyHalfStepRun(Uint16 *out, const Uint16 *const *from, int c, int end) {
 #ifdef __wasm_simd128__
     for (; c + 20 <= end; c += 16) {
@@ -193,10 +195,10 @@ inline Uint16 pixelAt(const unsigned char *row, int32_t offset) { return *reinte
 // first pair) in WebAssembly's SIMD, eight columns at a time while column
 // c + 8 is drawn too: columns c..c+7 are the even lanes of eight pixels of
 // `even` (the row moved by the even columns' base) and the odd lanes of
-// eight of `odd`. Each read takes besides its four pixels four the row
-// reads anyway or their neighbours: the next even column's, or the odd
-// column's before c. Returns the first column not drawn; elsewhere the
-// plain loop draws them all.
+// eight of `odd`. The pixels read and not used lie between pixels the row
+// does use (column c - 1's and c + 8's among them), so no read leaves the
+// picture. Returns the first column not drawn; elsewhere the plain loop
+// draws them all.
 inline int copyUnitRun(Uint16 *out, const Uint16 *even, const Uint16 *odd, int c, int end) {
 #ifdef __wasm_simd128__
     const v128_t evenLanes = wasm_i32x4_splat(0x0000FFFF);
