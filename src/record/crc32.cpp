@@ -251,7 +251,8 @@ uint32_t folded(uint32_t crc, const unsigned char *p, size_t size) {
         }
         at[t] = w;
     }
-    const uint32_t last = braided<platformLanes>(0xFFFFFFFFu, reinterpret_cast<const unsigned char *>(at), 16 * foldReach);
+    const unsigned char *lastWords = reinterpret_cast<const unsigned char *>(at);
+    const uint32_t last = braided<platformLanes>(0xFFFFFFFFu, lastWords, 16 * foldReach);
     return braided<platformLanes>(last, p + 16 * words, size - 16 * words);
 }
 

@@ -189,7 +189,9 @@ inline void drawPeriodicRow(Uint16 *out, int start, int end, const Uint16 *evenR
 // The pixel at an even byte offset into a row of pixels: a plain 16-bit
 // read (a copy of two bytes would be a call or two byte reads on the
 // handheld, which knows no unaligned reads).
-inline Uint16 pixelAt(const unsigned char *row, int32_t offset) { return *reinterpret_cast<const Uint16 *>(row + offset); }
+inline Uint16 pixelAt(const unsigned char *row, int32_t offset) {
+    return *reinterpret_cast<const Uint16 *>(row + offset);
+}
 
 // A row at a step of one city pixel from column c (even, past the row's
 // first pair) in WebAssembly's SIMD, eight columns at a time while column

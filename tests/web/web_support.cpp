@@ -24,13 +24,19 @@ void openDummyScreen() {
     game.screen = open;
 }
 
-Uint16 screenPixel(int x, int y) { return static_cast<Uint16 *>(game.screen->pixels)[y * (game.screen->pitch / 2) + x]; }
+namespace {
+
+Uint16 &pixelOf(int x, int y) {
+    return static_cast<Uint16 *>(game.screen->pixels)[y * (game.screen->pitch / 2) + x];
+}
+
+} // namespace
+
+Uint16 screenPixel(int x, int y) { return pixelOf(x, y); }
+
+void setScreenPixel(int x, int y, Uint16 value) { pixelOf(x, y) = value; }
 
 void fillScreen(Uint16 value) {
     for (int y = 0; y < game.screen->h; y++)
-        for (int x = 0; x < game.screen->w; x++) static_cast<Uint16 *>(game.screen->pixels)[y * (game.screen->pitch / 2) + x] = value;
-}
-
-void setScreenPixel(int x, int y, Uint16 value) {
-    static_cast<Uint16 *>(game.screen->pixels)[y * (game.screen->pitch / 2) + x] = value;
+        for (int x = 0; x < game.screen->w; x++) pixelOf(x, y) = value;
 }
