@@ -228,20 +228,19 @@ uint32_t folded(uint32_t crc, const unsigned char *p, size_t size) {
     const uint32_t carried = ~crc;
     for (int k = 0; k < 4; k++) first[k] = static_cast<unsigned char>(first[k] ^ (carried >> (8 * k)));
 
+    // The window moved on: the last foldReach words pushed to its start.
+    auto moveOn = [&] {
+        memmove(pushed, at - foldReach, sizeof(FoldWord) * foldReach);
+        at = pushed + foldReach;
+    };
     const size_t pushedWords = words - foldReach; // more than foldReach: see crc32Update
     *at++ = loadFoldWord(first);
     const unsigned char *in = p + 16;
     for (size_t i = 1; i < pushedWords; i++, in += 16, at++) {
-        if (at == pushed + foldWindow) {
-            memmove(pushed, at - foldReach, sizeof(FoldWord) * foldReach);
-            at = pushed + foldReach;
-        }
+        if (at == pushed + foldWindow) moveOn();
         at[0] = loadFoldWord(in) ^ at[-foldTaps[0]] ^ at[-foldTaps[1]] ^ at[-foldTaps[2]] ^ at[-foldTaps[3]];
     }
-    if (at + foldReach > pushed + foldWindow) {
-        memmove(pushed, at - foldReach, sizeof(FoldWord) * foldReach);
-        at = pushed + foldReach;
-    }
+    if (at + foldReach > pushed + foldWindow) moveOn();
     // The last foldReach words, each with the pushed words that reach it
     // (those before the first of them).
     for (int t = 0; t < foldReach; t++, in += 16) {

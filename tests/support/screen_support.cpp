@@ -1,5 +1,6 @@
-// The test helpers that open the game's screen and read its fonts: they need the shell, so
-// they sit apart from test_support.cpp, which a simulation test links with the floor alone.
+// The test helpers that open the game's screen, read its fonts and answer its verdicts: they need
+// the shell (or SDL 1.2's own events), so they sit apart from test_support.cpp, which a simulation
+// test links with the floor alone and the web build's suites link too.
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,4 +41,14 @@ void freeTestFonts() {
         SDL_FreeSurface(font);
         font = nullptr;
     }
+}
+
+void dismissNextVerdict() {
+    SDL_Event release{};
+    release.type = SDL_KEYUP;
+    release.key.type = SDL_KEYUP;
+    release.key.state = SDL_RELEASED;
+    release.key.keysym.sym = SDLK_a;
+    ASSERT_EQ(SDL_PushEvent(&release), 0) << SDL_GetError();
+    useFakeClock(fakeTicks(), 600);
 }

@@ -62,16 +62,6 @@ void advanceFakeTicks(uint32_t ms) { clockNow += ms; }
 uint32_t fakeTicks() { return clockNow; }
 int fakeClockReads() { return clockReads; }
 
-void dismissNextVerdict() {
-    SDL_Event release{};
-    release.type = SDL_KEYUP;
-    release.key.type = SDL_KEYUP;
-    release.key.state = SDL_RELEASED;
-    release.key.keysym.sym = SDLK_a;
-    ASSERT_EQ(SDL_PushEvent(&release), 0) << SDL_GetError();
-    useFakeClock(fakeTicks(), 600);
-}
-
 SDL_Surface *make8BitSurface(int width, int height, uint8_t fill) {
     SDL_Surface *surface = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, 8, 0, 0, 0, 0);
     SDL_Color colours[256];

@@ -22,7 +22,7 @@ void advanceFakeTicks(uint32_t ms);
 uint32_t fakeTicks();
 int fakeClockReads();
 
-// The next three need the shell (screen_support.cpp, in watchpost_test_support); a
+// The next four need the shell (screen_support.cpp, in watchpost_test_support); a
 // simulation test, linked with the floor and the simulation alone, does without them.
 // SDL with the dummy video driver and a 320x240 16-bit software screen in game.screen.
 void openDummyScreen();

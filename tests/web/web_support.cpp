@@ -1,18 +1,11 @@
-// The test helpers the web build's suites need, whose SDL layer lacks what the whole support uses.
+// The web build's dummy screen for its suites: its SDL layer has no SDL_GetVideoSurface to reuse one.
 #include <cstdlib>
-#include <new>
 
 #include <gtest/gtest.h>
 
 #include "test_support.h"
 
-// As tests/support/test_support.cpp and screen_support.cpp do it; those also
-// start processes and push SDL 1.2 events, which the web build has no use for.
-void resetGameState() {
-    game.~GameState();
-    new (&game) GameState{};
-}
-
+// As tests/support/screen_support.cpp opens it, the mode set once.
 void openDummyScreen() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -22,21 +15,4 @@ void openDummyScreen() {
     if (open == nullptr) open = SDL_SetVideoMode(320, 240, 16, 0);
     ASSERT_NE(open, nullptr) << SDL_GetError();
     game.screen = open;
-}
-
-namespace {
-
-Uint16 &pixelOf(int x, int y) {
-    return static_cast<Uint16 *>(game.screen->pixels)[y * (game.screen->pitch / 2) + x];
-}
-
-} // namespace
-
-Uint16 screenPixel(int x, int y) { return pixelOf(x, y); }
-
-void setScreenPixel(int x, int y, Uint16 value) { pixelOf(x, y) = value; }
-
-void fillScreen(Uint16 value) {
-    for (int y = 0; y < game.screen->h; y++)
-        for (int x = 0; x < game.screen->w; x++) pixelOf(x, y) = value;
 }
