@@ -18,23 +18,31 @@ set(data_files logoscreen.bmp font4x6.bmp citee2.bmp charseq.bmp aimap.bmp camer
   icon.bmp)
 list(TRANSFORM data_files PREPEND ${generated_data}/)
 
+# What software centres read about the game (AppStream), named by its id; the
+# release is this version, dated as the changelog's entry.
+set(WATCHPOST_METAINFO org.example.watchpost.metainfo.xml)
+set(VERSION ${PROJECT_VERSION})
+set(RELEASE_DATE 2026-12-16)
+configure_file(cmake/watchpost.metainfo.xml ${CMAKE_BINARY_DIR}/${WATCHPOST_METAINFO} @ONLY)
+
 if(WATCHPOST_INSTALL_LAYOUT STREQUAL "portable")
   install(TARGETS ${WATCHPOST_INSTALLED_PROGRAMS} RUNTIME DESTINATION .)
   install(FILES ${data_files} DESTINATION data)
-  install(FILES README.md DESTINATION .)
+  install(FILES README.md LICENSE DESTINATION .)
+  install(FILES ${CMAKE_BINARY_DIR}/${WATCHPOST_METAINFO} DESTINATION .)
 else()
   install(TARGETS ${WATCHPOST_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${data_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/watchpost/data)
   set(GAME_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}/watchpost)
   configure_file(cmake/watchpost.desktop ${CMAKE_BINARY_DIR}/watchpost.desktop @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/watchpost.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_BINARY_DIR}/${WATCHPOST_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(size 16 32 48 64 128 256)
     install(FILES ${generated_data}/icon-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
       RENAME watchpost.png)
   endforeach()
 
   # The manual page and the package's changelog, compressed as Debian wants them.
-  set(VERSION ${PROJECT_VERSION})
   if(WATCHPOST_DATA_DIR STREQUAL "")
     # Found beside the installed game's own bin/ folder.
     set(DATADIR ${CMAKE_INSTALL_FULL_DATADIR}/watchpost)

@@ -46,6 +46,12 @@ for program in watchpost watchpost-replay watchpost-mapcheck watchpost-datagen w
   fi
 done
 say "every program is an $arch executable${abi_flag:+ ($abi_flag)}"
+# What a distribution or a port collection needs to ship it: the licence and
+# the AppStream record.
+for f in LICENSE README.md org.example.watchpost.metainfo.xml; do
+  [ -s "$folder/$f" ] || fail "$f is not in the tarball"
+done
+grep -q '^MIT License' "$folder/LICENSE" || fail "the tarball's LICENSE is not the MIT licence"
 
 sysroot="$source_dir/build-$arch-release/sysroot"
 cd "$folder" || exit 1

@@ -60,6 +60,9 @@ for f in /usr/share/applications/watchpost.desktop /usr/share/icons/hicolor/48x4
   [ -f "$f" ] || die "$f is not installed"
 done
 grep -qx 'Categories=Game;ActionGame;' /usr/share/applications/watchpost.desktop || die "the menu entry is not in Game"
+grep -q '^License: Expat' /usr/share/doc/watchpost/copyright || die "the copyright file names no MIT (Expat) licence"
+appstreamcli validate --no-net /usr/share/metainfo/org.example.watchpost.metainfo.xml >"$work/metainfo.txt" 2>&1 ||
+  die "the installed AppStream record does not validate: $(cat "$work/metainfo.txt")"
 
 # The installed game from /, in a real X server: the title, a key, play.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
