@@ -46,5 +46,7 @@ done
 # inline in the frame driver; drawAgentOnward is the rest of drawing an agent.
 for call in 'SDL_UpdateRect' 'renderCityView' 'drawAgentOnward' 'stepAgent' 'drawHud'; do
   count=$({ grep -E "[ :]$call[ (]" "$out/inclusive.txt" || true; } | sed -n 1p | awk '{gsub(",", "", $1); print $1}')
-  if [ -n "$count" ]; then printf 'with all it calls: %-15s %10d per frame\n' "$call" $((count / frames)); fi
+  # callgrind_annotate writes "." for a function it saw but counted nothing
+  # in (undrawn frames draw nothing): no share to give.
+  if [[ $count =~ ^[0-9]+$ ]]; then printf 'with all it calls: %-15s %10d per frame\n' "$call" $((count / frames)); fi
 done
