@@ -96,7 +96,7 @@ ok "x leaves the post: the verdict shows"
 xdotool key --delay 60 x
 xs_wait_exit 30 || xs_die "x on the verdict did not quit"
 [ "$XS_STATUS" = 0 ] || xs_die "the game quit with status $XS_STATUS"
-[ -s "$work/game.err" ] && xs_die "standard error is not empty"
+xs_stderr_clean || xs_die "standard error holds more than the no-sound line"
 ok "x again quits with status 0"
 check_journal window "keys"
 
