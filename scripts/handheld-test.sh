@@ -16,11 +16,15 @@
 #    was started) with SDL's dummy drivers: the game starts full screen, shows
 #    the 320x240 screen 3x and centred on the dummy 1024x768 display, and ends
 #    with status 0 when it is asked to quit.
+# 4. The launch script with the aarch64 program under qemu-user, Debian 11's
+#    SDL2 and no GL library, in Xvfb, no SDL variable set and no sound device
+#    (tests/handheld/launch_emulated.sh): it says it plays without sound and
+#    without vsync, plays and quits with status 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
 
-bash scripts/install-deps.sh game qemu-user
+bash scripts/install-deps.sh game qemu-user xvfb xauth xdotool imagemagick
 bash scripts/handheld.sh arm64 armhf amd64
 out=build-handheld
 work="$out/test"
@@ -102,7 +106,9 @@ chmod +x "$fake/PortMaster/gptokeyb"
 # The game quits (SDL_QUIT, as on SIGTERM) once it has shown some frames.
 (
   cd "$fake" || exit
-  export XDG_DATA_HOME="$fake" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy SDL_VIDEO_DUMMY_SAVE_FRAMES=1
+  # Headless on purpose (the frames saved); no sound driver named, as on a handheld.
+  export XDG_DATA_HOME="$fake" SDL_VIDEODRIVER=dummy SDL_VIDEO_DUMMY_SAVE_FRAMES=1
+  unset SDL_AUDIODRIVER
   # control.txt is found in $XDG_DATA_HOME/PortMaster/, as on a desktop.
   exec bash "$fake/roms/ports/Watchpost.sh"
 ) > "$work/launch.log" 2>&1 &
@@ -157,6 +163,11 @@ else
   fi
 fi
 rm -f "$fake/roms/ports/watchpost"/SDL_window*.bmp
+
+# 4. The launch script with the aarch64 program it ships, under qemu-user on
+#    Debian 11's SDL2 (no GL library: the software renderer, no vsync), in
+#    Xvfb, without a sound device: played, left, status 0.
+bash tests/handheld/launch_emulated.sh "$out/port" "$(bash scripts/handheld-root.sh arm64)" "$work" || status=1
 
 echo "handheld-test: $((SECONDS - start)) s"
 exit $status

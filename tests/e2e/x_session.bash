@@ -91,14 +91,17 @@ xs_start_game() {
 xs_stderr_clean() {
   local file=${1:-$work/game.err}
   [ ! -s "$file" ] && return 0
-  [ "$(wc -l <"$file")" = 1 ] && grep -qE '^watchpost: no sound device \(.*\): playing without sound$' "$file"
+  # Under wine the line ends in CR LF.
+  [ "$(wc -l <"$file")" = 1 ] && tr -d '\r' <"$file" | grep -qE '^watchpost: no sound device \(.*\): playing without sound$'
+
 }
 
 # XS_PIXEL = the RGB565 value of screen pixel ($1, $2), as the game wrote it,
-# in a window XS_SCALE (default 1) times the screen: the middle of its square.
+# in a window XS_SCALE (default 1) times the screen, placed at (XS_LEFT,
+# XS_TOP) in it (full screen centres it): the middle of the pixel's square.
 xs_pixel() {
   local rgb scale=${XS_SCALE:-1}
-  local x=$(($1 * scale + scale / 2)) y=$(($2 * scale + scale / 2))
+  local x=$((${XS_LEFT:-0} + $1 * scale + scale / 2)) y=$((${XS_TOP:-0} + $2 * scale + scale / 2))
   rgb=$(import -window "$XS_WINDOW" png:- 2>/dev/null |
     convert png:- -format "%[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)]" info: 2>/dev/null)
   local r g b

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/host_devices.h"
+#include "shell/mixer.h"
 #include "shell_support.h"
 #include "test_support.h"
 
@@ -101,6 +103,42 @@ TEST(Startup, EmptyPadMapVariableCountsAsUnset) {
     EXPECT_EQ(r.err, "");
     EXPECT_GT(savedFrames(dir), 0) << "the title was never drawn";
     removeOwnedDirs();
+}
+
+} // namespace
+
+namespace {
+
+// In this process: with no device opened, every audio call the game makes
+// returns at once and changes nothing but the request bits nobody reads.
+TEST(NoSoundDeviceCalls, AreHarmless) {
+    const char *was = getenv("SDL_AUDIODRIVER");
+    std::string before = was != nullptr ? was : "";
+    setenv("SDL_AUDIODRIVER", "nonesuch", 1);
+    SDL_AudioSpec spec{};
+    spec.freq = 44100;
+    spec.format = AUDIO_S16LSB;
+    spec.channels = 2;
+    spec.samples = 256;
+    spec.callback = audioCallback;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(openSoundDevice(&spec));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "watchpost: no sound device (Audio target 'nonesuch' not available): playing without sound\n");
+    SDL_PauseAudio(0);
+    requestSound(Shot);
+    requestSound(ZoomIn);
+    SDL_LockAudio();
+    SDL_UnlockAudio();
+    SDL_PauseAudio(1);
+    SDL_CloseAudio();
+    EXPECT_EQ(game.soundRequests, (1u << Shot) | (1u << ZoomIn));
+    game.soundRequests = 0;
+    if (was != nullptr) {
+        setenv("SDL_AUDIODRIVER", before.c_str(), 1);
+    } else {
+        unsetenv("SDL_AUDIODRIVER");
+    }
 }
 
 } // namespace
