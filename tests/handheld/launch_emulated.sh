@@ -58,7 +58,8 @@ chmod +x "$fake/PortMaster/gptokeyb"
 
 xs_need_tools
 xs_start_x || xs_die "Xvfb did not start"
-# aarch64 ELF executables, by qemu-aarch64, which takes its libraries from QEMU_LD_PREFIX.
+# aarch64 ELF executables, by qemu-aarch64, which takes its libraries from QEMU_LD_PREFIX; the
+# kernel reads the escapes itself (a NUL would end the line).
 aarch64_magic='\x7fELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\xb7\x00'
 aarch64_mask='\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 (
@@ -68,7 +69,7 @@ aarch64_mask='\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\x
   export XDG_DATA_HOME="$fake" QEMU_LD_PREFIX="$root"
   exec unshare --user --map-root-user --mount bash -c '
     mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc || exit 3
-    printf "%b" ":watchpost-aarch64:M::$1:$2:$(command -v qemu-aarch64):" >/proc/sys/fs/binfmt_misc/register || exit 3
+    printf "%s" ":watchpost-aarch64:M::$1:$2:$(command -v qemu-aarch64):" >/proc/sys/fs/binfmt_misc/register || exit 3
     exec bash "$3/roms/ports/Watchpost.sh"' launch "$aarch64_magic" "$aarch64_mask" "$fake"
 ) >"$work/launch.out" 2>"$work/game.err" &
 XS_GAME_PID=$!
