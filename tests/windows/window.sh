@@ -100,8 +100,11 @@ ok "x leaves the post: the verdict shows"
 xdotool key --delay 60 x
 xs_wait_exit 30 || xs_die "x on the verdict did not quit"
 [ "$XS_STATUS" = 0 ] || xs_die "the game quit with status $XS_STATUS"
-xs_stderr_clean || xs_die "standard error holds more than the no-sound line"
-ok "x again quits with status 0 (standard error: $(tr -d '\r' <"$work/game.err" | head -n 1))"
+# Wine's own ALSA driver, not the game, writes ALSA's complaints about the
+# missing card to the process's standard error; a player's Windows has none.
+grep -v '^ALSA lib ' "$work/game.err" >"$work/game-own.err"
+xs_stderr_clean "$work/game-own.err" || xs_die "standard error holds more than the no-sound line"
+ok "x again quits with status 0 (standard error: $(tr -d '\r' <"$work/game-own.err" | head -n 1))"
 check_journal window "keys"
 
 # Ctrl-C (SIGINT, which wine hands to the program as a console's Ctrl-C)
