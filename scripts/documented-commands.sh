@@ -41,8 +41,9 @@ play() {
   xs_need_tools
   xs_start_x || { echo "Xvfb did not start"; return 1; }
   # A real window: the whole run exports SDL's dummy video driver for its
-  # headless tests, and a reader's desktop has none.
-  SDL_AUDIODRIVER=dummy env -u SDL_VIDEODRIVER bash scripts/play.sh --lines "$work/play.lines" \
+  # headless tests, and a reader's desktop has none; nor does it name a sound
+  # driver (without a device the game plays silently by itself).
+  env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER bash scripts/play.sh --lines "$work/play.lines" \
     >"$work/game.out" 2>"$work/game.err" &
   XS_GAME_PID=$!
   # The build comes first, as long as it takes; once the script has become

@@ -33,13 +33,8 @@ cmake --preset release >/dev/null
 cmake --build build -j "$(nproc)"
 
 cd build
-# The game treats a missing audio device as fatal; a desktop without one
-# (a remote or virtual session) still gets to play, silently.
-if [ -z "${SDL_AUDIODRIVER:-}" ] && [ ! -e /dev/snd ] \
-   && [ ! -S "${XDG_RUNTIME_DIR:-/nonexistent}/pulse/native" ] && [ ! -S "${XDG_RUNTIME_DIR:-/nonexistent}/pipewire-0" ]; then
-  echo "No sound device found: playing without sound."
-  export SDL_AUDIODRIVER=dummy
-fi
+# Without a sound device (a remote or virtual session) the game itself plays
+# silently and says so.
 # A crisp 960x720 window instead of a tiny 320x240 one; a desktop pad's
 # D-pad, sticks and buttons as the handheld's, and a CPU that stays cool.
 exec ./watchpost --scale 3 --desktop "$@"

@@ -27,7 +27,10 @@ if [ "${1:-}" = "--quick" ]; then
   # Each suite's tests in one process (CTest would start one per test, which
   # costs more than most of them; `ctest --preset quick` does that), two
   # processes at a time: the longest suite alone, the others one after another.
-  export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+  # Headless on purpose: the dummy video driver, named. No sound driver is
+  # named: the game copes without a device by itself, as on players' machines.
+  export SDL_VIDEODRIVER=dummy
+  unset SDL_AUDIODRIVER
   suite() {
     if (cd build-test && "./test_$1" --gtest_brief=1 >"quick-$1.log" 2>&1); then
       echo "$1: $(grep -o '[0-9]* tests\?' build-test/"quick-$1.log" | tail -n 1) passed"
@@ -51,7 +54,10 @@ bash scripts/install-deps.sh
 build=build-test
 cmake --preset asan -DWATCHPOST_SYSTEM_TESTS=ON >/dev/null
 cmake --build "$build" -j "$(nproc)"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# The unit tests are headless on purpose (the end-to-end ones unset this);
+# no sound driver is named, as no player names one.
+export SDL_VIDEODRIVER=dummy
+unset SDL_AUDIODRIVER
 rm -rf "$build/figures"
 status=0
 (cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1

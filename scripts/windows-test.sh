@@ -4,9 +4,9 @@
 #   - watchpost-replay.exe replays every committed journal to the committed lines and the
 #     native runner's run hash (every line and the CRC of every frame shown);
 #   - its random player gives the native random player's run hash;
-#   - watchpost.exe --replay on SDL's dummy drivers gives the native frame CRCs;
+#   - watchpost.exe --replay on SDL's dummy video driver gives the native frame CRCs;
 #   - --help, --version and a bad option answer as on Linux (statuses 0, 0, 2);
-#   - in a real window under Xvfb, the title screen is the native one in RGB565, a key
+#   - in a real window under Xvfb, no SDL driver named (wine's own audio), the title screen is the native one in RGB565, a key
 #     starts play, x leaves the post and x again quits with status 0; Ctrl-C and a
 #     window close during play quit with status 0 too, each journal complete.
 #
@@ -97,10 +97,11 @@ for args in "--help" "--version" "--no-such-option"; do
 done
 
 # The game itself replays a journal in real time (two minutes): it runs on
-# SDL's dummy drivers beside the other checks.
+# SDL's dummy video driver beside the other checks (no sound driver named:
+# wine's own audio, without a device here, leaves it silent).
 "$native/watchpost-replay" tests/journals/catch.wpj --data "$native" --lines /dev/null \
   --frame-crcs "$work/native-catch.crc" >/dev/null
-(cd "$out/host" && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$wine" "../../$exe/watchpost.exe" \
+(cd "$out/host" && SDL_VIDEODRIVER=dummy env -u SDL_AUDIODRIVER "$wine" "../../$exe/watchpost.exe" \
   --replay ../../tests/journals/catch.wpj --frame-crcs "$work/game-catch.crc" >"$work/replay-game.out" 2>&1)&
 game_pid=$!
 
@@ -148,7 +149,7 @@ if ! wait "$game_pid"; then
 elif ! cmp -s "$work/native-catch.crc" "$work/game-catch.crc"; then
   fail "watchpost.exe --replay catch.wpj: frame CRCs differ from the native runner's"
 else
-  echo "ok   watchpost.exe --replay catch.wpj on the dummy drivers: $(wc -l <"$work/game-catch.crc") frame CRCs as on x86-64 Linux"
+  echo "ok   watchpost.exe --replay catch.wpj on the dummy video driver: $(wc -l <"$work/game-catch.crc") frame CRCs as on x86-64 Linux"
 fi
 
 echo "windows tests: build ${build_time} s, whole $((SECONDS - start)) s"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "desktop/environment.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -270,16 +271,16 @@ bool readPadMapping(const char *text, PadMapping *mapping, char *problem, int pr
 }
 
 std::string padMappingPath() {
-    const char *own = getenv("WATCHPOST_PAD_MAP");
-    if (own != nullptr && own[0] != '\0') return own;
+    const char *own = environmentValue("WATCHPOST_PAD_MAP");
+    if (own != nullptr) return own;
 #ifdef _WIN32
     // Where Windows keeps a program's settings for its user.
-    const char *appData = getenv("APPDATA");
+    const char *appData = environmentValue("APPDATA");
     return std::string(appData ? appData : ".") + "\\watchpost\\pad.conf";
 #else
-    const char *config = getenv("XDG_CONFIG_HOME");
+    const char *config = environmentValue("XDG_CONFIG_HOME");
     if (config != nullptr && config[0] == '/') return std::string(config) + "/watchpost/pad.conf";
-    const char *home = getenv("HOME");
+    const char *home = environmentValue("HOME");
     return std::string(home ? home : "") + "/.config/watchpost/pad.conf";
 #endif
 }
@@ -290,8 +291,9 @@ bool loadPadMapping(PadMapping *mapping, char *problem, int problemSize) {
     FILE *file = fopen(path.c_str(), "rb");
     if (file == nullptr) {
         // Without a file of its own the player gets the common layout; a
-        // file named by the environment must be there.
-        if (errno == ENOENT && getenv("WATCHPOST_PAD_MAP") == nullptr) return true;
+        // file named by the environment must be there (an empty name names
+        // none: the variable counts as unset).
+        if (errno == ENOENT && environmentValue("WATCHPOST_PAD_MAP") == nullptr) return true;
         snprintf(problem, static_cast<size_t>(problemSize), "cannot open the pad mapping %s: %s", path.c_str(), strerror(errno));
         return false;
     }

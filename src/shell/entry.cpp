@@ -26,6 +26,7 @@
 #include "desktop/frame_pace.h"
 #include "shell/game_over.h"
 #include "shell/game_state.h"
+#include "shell/host_devices.h"
 #include "shell/new_game.h"
 #include "record/journal.h"
 #include "shell/mixer.h"
@@ -161,11 +162,13 @@ namespace {
 // SDL, the window, the sound device and the seed, then the title screen: all
 // that comes before the first frame of play.
 void startUp() {
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+    // The sound device is opened on its own below: a machine without one plays.
+    if (initSdlQuietly(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
         exitProcess(1);
     }
     atexit(exitToMenu);
+    requireDisplay();
     ignoreUnusedEvents();
     enablePadEvents();
     SDL_JoystickOpen(0); // without a joystick the keyboard plays
@@ -195,12 +198,11 @@ void startUp() {
     spec->callback = audioCallback;
     spec->userdata = nullptr;
     // No obtained record: SDL converts to the device's format itself, so the
-    // callback always sees exactly the format asked for.
-    if (SDL_OpenAudio(spec, nullptr) < 0) {
-        fprintf(stderr, "Unable to init SDL audio: %s\n", SDL_GetError());
-        exitProcess(1);
-    }
-    game.audioSpec = spec;
+    // callback always sees exactly the format asked for. Without a device the
+    // game plays silently (the handheld's fixed sound chip never failed, a
+    // desktop's may be missing): requests then set bits nobody reads, and
+    // nothing the game does waits on the audio thread.
+    if (openSoundDevice(spec)) game.audioSpec = spec;
 
     // Seeded before loading: the first game is prepared during loading.
     srand(ticksNow());

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The plain CMake install, as a user does it: `cmake --install` into a prefix
 # of their own, then the game started from / finds the data installed beside
-# it (no setting, no variable), reaches the title, plays and leaves on x. The
+# it (no setting, no variable), reaches the title, plays and leaves on x; so
+# does the installed desktop entry's command, without a sound device. The
 # same executable without the data beside it still refuses with one line.
 #
 # Arguments: the game binary (unused: the installed one is run) and the build
@@ -43,12 +44,40 @@ sleep 1.5
 xdotool key --delay 60 x
 xs_wait_exit 30 || xs_die "the game did not leave after x on the verdict"
 [ "$XS_STATUS" = 0 ] || xs_die "the game ended with status $XS_STATUS"
-[ -s "$work/game.err" ] && xs_die "standard error is not empty"
+xs_stderr_clean || xs_die "standard error holds more than the no-sound line"
+
+# The desktop entry's command, as the Games menu runs it: its Exec= line with
+# the installed program, no SDL variable of ours (SDL_AUDIODRIVER unset: on a
+# machine without a sound device the game plays silently and says so once),
+# the window 3x the screen. It reaches the title, a key starts play, the
+# window shows it, and x twice quits with status 0.
+entry="$prefix/share/applications/watchpost.desktop"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+read -r -a command <<<"$exec_line"
+[ "${command[0]##*/}" = watchpost ] || xs_die "the desktop entry runs ${command[0]}, not the game"
+command[0]=$game
+xs_say "the desktop entry's command: ${command[*]}"
+XS_SCALE=3
+xs_start_game "$work/menu.log" "${command[@]:1}" || xs_die "the desktop entry's command opened no window"
+geometry=$(xdotool getwindowgeometry "$XS_WINDOW" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = 960x720 ] || xs_die "the desktop entry's window is $geometry, not 960x720"
+sleep 2
+xs_start_play || xs_die "the desktop entry's game never played"
+import -window "$XS_WINDOW" "$work/entry-play.png" 2>/dev/null
+xs_say "the desktop entry's game plays (the crosshair across its 960x720 window)"
+xs_leave_post || xs_die "the desktop entry's game: no verdict after x"
+sleep 1.5
+xdotool key --delay 60 x
+xs_wait_exit 30 || xs_die "the desktop entry's game did not leave after x on the verdict"
+[ "$XS_STATUS" = 0 ] || xs_die "the desktop entry's game ended with status $XS_STATUS"
+xs_stderr_clean || xs_die "the desktop entry's game: standard error holds more than the no-sound line"
+xs_say "the desktop entry's game quit with status 0; standard error: $(cat "$work/game.err")"
+XS_SCALE=1
 
 # Without the data beside it, the same executable still says which file is missing.
 mkdir -p "$work/alone"
 cp "$game" "$work/alone/watchpost"
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$work/alone/watchpost" >/dev/null 2>"$work/alone.err"
+env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=dummy "$work/alone/watchpost" >/dev/null 2>"$work/alone.err"
 status=$?
 [ "$status" = 1 ] && grep -q 'data/logoscreen.bmp' "$work/alone.err" ||
   xs_die "without its data: status $status, $(cat "$work/alone.err")"

@@ -74,7 +74,7 @@ for _ in $(seq 1 100); do
 done
 [ -n "${display:-}" ] || die "Xvfb did not start"
 export DISPLAY=":$display"
-(cd / && unset SDL_VIDEODRIVER && SDL_AUDIODRIVER=dummy exec /usr/games/watchpost --lines "$work/lines.txt") \
+(cd / && unset SDL_VIDEODRIVER SDL_AUDIODRIVER && exec /usr/games/watchpost --lines "$work/lines.txt") \
   >"$work/game.out" 2>"$work/game.err" &
 game_pid=$!
 wid=$(timeout 60 xdotool search --sync --onlyvisible --name '^Watchpost$' 2>/dev/null | head -n 1)

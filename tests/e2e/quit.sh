@@ -63,7 +63,7 @@ for stage in title play game-over; do
     fi
     [ "$XS_STATUS" = 0 ] || fail "$label: status $XS_STATUS"
     grep -q '^argv0=.*gp2xmenu$' "$menu_log" 2>/dev/null || fail "$label: the exit handler did not start the menu program"
-    [ -s "$work/game.err" ] && fail "$label: standard error is not empty"
+    xs_stderr_clean || fail "$label: standard error holds more than the no-sound line"
     xs_say "$label: status ${XS_STATUS}, through the exit handler"
   done
 done

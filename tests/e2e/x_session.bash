@@ -60,11 +60,13 @@ xs_start_game() {
   local menu_log=$1
   shift
   (
-    export SDL_AUDIODRIVER=dummy WATCHPOST_MENU_LOG="$menu_log"
+    export WATCHPOST_MENU_LOG="$menu_log"
     export SDL12COMPAT_WINDOW_SCALING=1 SDL12COMPAT_SCALE_METHOD=nearest
     # The X libraries keep allocations for the life of the process.
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-    unset SDL_VIDEODRIVER
+    # As on a player's machine: SDL picks its drivers itself, and without a
+    # sound device the game plays silently (xs_stderr_clean allows its line).
+    unset SDL_VIDEODRIVER SDL_AUDIODRIVER
     exec "$game" "$@"
   ) >"$work/game.out" 2>"$work/game.err" &
   XS_GAME_PID=$!
@@ -84,11 +86,24 @@ xs_start_game() {
   return 0
 }
 
-# XS_PIXEL = the RGB565 value of window pixel ($1, $2), as the game wrote it.
+# Standard error holds nothing, or only the one line of a machine without a
+# sound device (this machine may have none, as players' may not).
+xs_stderr_clean() {
+  local file=${1:-$work/game.err}
+  [ ! -s "$file" ] && return 0
+  # Under wine the line ends in CR LF.
+  [ "$(wc -l <"$file")" = 1 ] && tr -d '\r' <"$file" | grep -qE '^watchpost: no sound device \(.*\): playing without sound$'
+
+}
+
+# XS_PIXEL = the RGB565 value of screen pixel ($1, $2), as the game wrote it,
+# in a window XS_SCALE (default 1) times the screen, placed at (XS_LEFT,
+# XS_TOP) in it (full screen centres it): the middle of the pixel's square.
 xs_pixel() {
-  local rgb
+  local rgb scale=${XS_SCALE:-1}
+  local x=$((${XS_LEFT:-0} + $1 * scale + scale / 2)) y=$((${XS_TOP:-0} + $2 * scale + scale / 2))
   rgb=$(import -window "$XS_WINDOW" png:- 2>/dev/null |
-    convert png:- -format "%[fx:int(255*p{$1,$2}.r+0.5)] %[fx:int(255*p{$1,$2}.g+0.5)] %[fx:int(255*p{$1,$2}.b+0.5)]" info: 2>/dev/null)
+    convert png:- -format "%[fx:int(255*p{$x,$y}.r+0.5)] %[fx:int(255*p{$x,$y}.g+0.5)] %[fx:int(255*p{$x,$y}.b+0.5)]" info: 2>/dev/null)
   local r g b
   read -r r g b <<<"$rgb"
   [ -n "$b" ] || { XS_PIXEL=-1; return 1; }

@@ -131,6 +131,11 @@ ProcessResult runProcess(const std::vector<std::string> &argv, const std::vector
         if (chdir(cwd.c_str()) != 0) _exit(126);
         for (const std::string &entry : extraEnv) {
             size_t eq = entry.find('=');
+            // A bare name takes the variable away, as a player's machine lacks it.
+            if (eq == std::string::npos) {
+                unsetenv(entry.c_str());
+                continue;
+            }
             setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
         }
         std::vector<char *> args;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Windows game in its real window under wine and Xvfb: the title screen is the native
+# The Windows game in its real window under wine and Xvfb, with no SDL driver named (as a
+# player's Windows has none) and so on wine's own audio: the title screen is the native
 # one pixel for pixel in RGB565, a key starts play, x leaves the post and x again quits
 # through the exit handler with status 0, as do Ctrl-C and a window close during play,
 # each with a complete journal. Run by scripts/windows-test.sh, which starts the X
@@ -36,8 +37,11 @@ launch_game() {
     # The whole test command exports SDL's dummy video driver for its headless
     # tests; wine hands the environment on to the program, whose SDL would then
     # never open a window.
-    unset SDL_VIDEODRIVER
-    SDL_AUDIODRIVER=dummy WINEDEBUG=${WINDOW_WINEDEBUG:--all} exec "$wine" "$exe" --record "Z:$work/$1.wpj" --lines "Z:$work/$1.lines"
+    # Nor is a sound driver named, as none is on a player's Windows: wine's
+    # own audio decides (here, without a sound card, it has no device and the
+    # game plays silently, saying so once).
+    unset SDL_VIDEODRIVER SDL_AUDIODRIVER
+    WINEDEBUG=${WINDOW_WINEDEBUG:--all} exec "$wine" "$exe" --record "Z:$work/$1.wpj" --lines "Z:$work/$1.lines"
   ) >"$work/game.out" 2>"$work/game.err" &
   XS_GAME_PID=$!
   XS_WINDOW=""
@@ -96,8 +100,11 @@ ok "x leaves the post: the verdict shows"
 xdotool key --delay 60 x
 xs_wait_exit 30 || xs_die "x on the verdict did not quit"
 [ "$XS_STATUS" = 0 ] || xs_die "the game quit with status $XS_STATUS"
-[ -s "$work/game.err" ] && xs_die "standard error is not empty"
-ok "x again quits with status 0"
+# Wine's own ALSA driver, not the game, writes ALSA's complaints about the
+# missing card to the process's standard error; a player's Windows has none.
+grep -v '^ALSA lib ' "$work/game.err" >"$work/game-own.err"
+xs_stderr_clean "$work/game-own.err" || xs_die "standard error holds more than the no-sound line"
+ok "x again quits with status 0 (standard error: $(tr -d '\r' <"$work/game-own.err" | head -n 1))"
 check_journal window "keys"
 
 # Ctrl-C (SIGINT, which wine hands to the program as a console's Ctrl-C)

@@ -3,6 +3,8 @@
 // on a desktop or a handheld the picture is scaled through SDL2's renderer.
 #include <SDL2/SDL.h>
 
+#include <cstdio>
+
 #include "screen_fit.h"
 #include "sdl12_types.h"
 
@@ -73,8 +75,16 @@ SDL_Window *makeDesktopWindow(int width, int height, Uint32 flags) {
     wholeFactor = (flags & SDL12_FULLSCREEN) != 0;
     bool sharp = wholeFactor || variableIs("SDL12COMPAT_SCALE_METHOD", "nearest");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, sharp ? "nearest" : "linear");
-    Uint32 rendererFlags = variableIs("SDL12COMPAT_SYNC_TO_VBLANK", "1") ? SDL_RENDERER_PRESENTVSYNC : 0;
-    renderer = SDL_CreateRenderer(made, -1, rendererFlags);
+    // The paced game asks for the display's vsync; a renderer that cannot
+    // give it (a firmware whose SDL2 has only the software renderer, which
+    // before SDL 2.0.18 never offers vsync) is taken without: the pace alone
+    // then spaces the frames. One line says so; the game is the same.
+    bool vsync = variableIs("SDL12COMPAT_SYNC_TO_VBLANK", "1");
+    renderer = SDL_CreateRenderer(made, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (renderer == nullptr && vsync) {
+        fprintf(stderr, "watchpost: no vsync here (%s): paced without it\n", SDL_GetError());
+        renderer = SDL_CreateRenderer(made, -1, 0);
+    }
     if (renderer == nullptr) return nullptr;
     // A window is a whole number of times the screen already; full screen
     // places the picture itself at each update.
