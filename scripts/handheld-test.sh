@@ -117,6 +117,22 @@ for library in "$amd64_root"/lib/x86_64-linux-gnu/*.so* "$amd64_root"/usr/lib/x8
     *) ln -sf "$library" "$old_sdl2/" ;;
   esac
 done
+# The game the launch script started: the launcher's descendant running the
+# port's x86-64 program, so that never another checkout's game is signalled.
+launched_game() {
+  local queue=("$1") pid child
+  while [ ${#queue[@]} -gt 0 ]; do
+    pid=${queue[0]}
+    queue=("${queue[@]:1}")
+    for child in $(pgrep -P "$pid" || true); do
+      if [[ $(readlink "/proc/$child/exe" 2>/dev/null) == */watchpost.x86_64 ]]; then
+        echo "$child"
+        return
+      fi
+      queue+=("$child")
+    done
+  done
+}
 # One start of the launch script: $1, when given, is the folder of the
 # libraries the game is to load first (Debian 11's SDL2); without it, this
 # machine's SDL2, whose frame must be exactly the 3x grid.
@@ -138,7 +154,7 @@ try_launch() {
     kill -0 "$launcher" 2>/dev/null || break
     sleep 0.2
   done
-  game=$(pgrep -f "watchpost.x86_64 --fullscreen" | head -n 1 || true)
+  game=$(launched_game "$launcher")
   # What the launch script gave the game: the pad as keys only, and SDL's pad mapping.
   environment=""
   [ -n "$game" ] && environment=$(tr '\0' '\n' < "/proc/$game/environ" 2>/dev/null || true)
