@@ -17,6 +17,10 @@ int (*innerSource)(SDL_Event *) = nullptr;
 void (*onQuit)() = nullptr;
 
 extern "C" void noteQuitSignal(int signal) {
+#ifdef _WIN32
+    // Windows puts the default back before calling a handler.
+    ::signal(signal, noteQuitSignal);
+#endif
     takenSignal = signal;
     pendingQuits = pendingQuits + 1;
 }
