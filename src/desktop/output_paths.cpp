@@ -20,6 +20,9 @@ namespace {
 // `inode`; one not yet there by its resolved folder and its name.
 struct FileIdentity {
     bool exists = false;
+    // A device, a pipe or a socket holds nothing to be written over: two
+    // outputs may both go to /dev/null.
+    bool stored = true;
     unsigned long long device = 0;
     unsigned long long inode = 0;
     std::string folder;
@@ -43,6 +46,12 @@ std::string fullPath(const char *path) {
 FileIdentity identify(const char *path) {
     FileIdentity id;
     const std::string full = fullPath(path);
+    // NUL, CON and the like: Windows' devices, nothing stored.
+    if (full.rfind("\\\\.\\", 0) == 0) {
+        id.exists = true;
+        id.stored = false;
+        return id;
+    }
     // The volume and file index, which every hard link to a file shares;
     // CreateFile follows a symbolic link to its target.
     HANDLE file = CreateFileA(path, FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -79,6 +88,7 @@ FileIdentity identify(const char *path) {
     struct stat info;
     if (stat(path, &info) == 0) {
         id.exists = true;
+        id.stored = S_ISREG(info.st_mode) || S_ISDIR(info.st_mode);
         id.device = static_cast<unsigned long long>(info.st_dev);
         id.inode = static_cast<unsigned long long>(info.st_ino);
         return id;
@@ -121,6 +131,7 @@ bool liesIn(const char *path, const char *folder) {
 #endif
 
 bool sameFile(const FileIdentity &a, const FileIdentity &b) {
+    if (!a.stored || !b.stored) return false;
     if (a.exists != b.exists) return false;
     if (a.exists) return a.device == b.device && a.inode == b.inode;
     return a.folder == b.folder && a.name == b.name;

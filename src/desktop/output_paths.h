@@ -16,7 +16,8 @@ struct ProgramFile {
 // and inode (so a symbolic or hard link to it is the same file); one not yet
 // there by its folder, resolved, and its name. On Windows the full path from
 // _fullpath, compared without case, and for a file that exists its volume
-// and file index, which a hard link shares.
+// and file index, which a hard link shares. A device, pipe or socket that is
+// there (/dev/null, NUL) stores nothing to lose, and clashes with nothing.
 bool outputsAreApart(const ProgramFile *files, int count, const char *readOnlyFolder, char *problem, int problemSize);
 
 // The same check, refused as "PROGRAM: problem" on standard error with

@@ -14,7 +14,8 @@
 
 namespace {
 
-// A file made in the run's folder before the program starts.
+// A file made in the run's folder before the program starts. Rows of other
+// classes (a FIFO, a device or an oversized file as an input) add their kinds.
 struct Prepared {
     enum Kind {
         Copy,     // a copy of `from`
@@ -226,6 +227,8 @@ std::vector<Row> rows() {
          {journalKept, nothingNew}},
         {"ReplayOutputsOneFileByTwoNames", "watchpost-replay", {"{journal}", "--lines", "{dir}/x.txt", "--frame-crcs", "{dir}/data/../x.txt",
          "--data", "{dir}"}, {}, {}, 2, "{dir}/x.txt is the same file as {dir}/data/../x.txt, which this run also writes", {nothingNew}},
+        {"ReplayBothOutputsToDevNull", "watchpost-replay", {"{journal}", "--lines", "/dev/null", "--frame-crcs", "/dev/null", "--data",
+         "{dir}"}, {}, {}, 0, "", {nothingNew}},
         {"ReplayLinesIntoTheDataFolder", "watchpost-replay", {"{journal}", "--lines", "{dir}/data/new.txt", "--data", "{dir}"}, {}, {},
          2, "{dir}/data/new.txt lies in the data folder {dir}/data, which is only read: not written",
          {{Afterwards::Absent, "{dir}/data/new.txt", ""}, nothingNew}},
