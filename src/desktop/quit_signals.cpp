@@ -71,6 +71,8 @@ void requestQuit(int why) {
 int quitRequested() { return requestedQuit; }
 
 void quitOnSignals(int (*inner)(SDL_Event *event), void (*noticed)()) {
+    // Put in place twice, it would poll itself for ever.
+    if (inner == signalledEvents) inner = innerSource;
     innerSource = inner;
     onQuit = noticed;
     game.eventSource = signalledEvents;
