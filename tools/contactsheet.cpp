@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "record/checked_output.h"
+#include "desktop/output_paths.h"
+#include "desktop/quit_signals.h"
 #include "desktop/program_options.h"
 #include "sim/nav_graph.h"
 
@@ -106,6 +108,13 @@ int main(int argc, char **argv) {
     if (readOperands(usage, argc, argv, paths, 2, "too many arguments") < 2) refuseCommandLine(usage, "a data folder and a picture to write are both needed");
     const char *outPath = paths[1];
     std::string dir = paths[0];
+    // The sheet may be none of the pictures it is drawn from.
+    const std::string inputs[] = {dir + "/charseq.bmp", dir + "/citee2.bmp", dir + "/logoscreen.bmp", dir + "/aimap.bmp",
+                                  dir + "/font4x6.bmp"};
+    ProgramFile files[] = {{outPath, true},           {inputs[0].c_str(), false}, {inputs[1].c_str(), false},
+                           {inputs[2].c_str(), false}, {inputs[3].c_str(), false}, {inputs[4].c_str(), false}};
+    refuseClashingOutputs(usage.program, files, static_cast<int>(sizeof files / sizeof files[0]), nullptr);
+    catchQuitSignals();
     Picture sprites, city, logo, aimap, font;
     if (!load(dir + "/charseq.bmp", sprites) || !load(dir + "/citee2.bmp", city) || !load(dir + "/logoscreen.bmp", logo) ||
         !load(dir + "/aimap.bmp", aimap) || !load(dir + "/font4x6.bmp", font))
@@ -164,6 +173,11 @@ int main(int argc, char **argv) {
     if (saved != 0 || size <= 0) {
         fprintf(stderr, "watchpost-contactsheet: cannot encode the sheet: %s\n", SDL_GetError());
         return 1;
+    }
+    // A quit signal before the sheet is written leaves no part of one.
+    if (quitSignalTaken() != 0) {
+        fprintf(stderr, "watchpost-contactsheet: stopped by signal %d: %s not written\n", quitSignalTaken(), outPath);
+        return 128 + quitSignalTaken();
     }
     CheckedOutput sheetFile;
     if (!openChecked(&sheetFile, outPath, "wb")) return 1;

@@ -23,6 +23,9 @@
 #include "shell/assets.h"
 #include "shell/game_over.h"
 #include "shell/game_state.h"
+#include "desktop/output_paths.h"
+#include "desktop/quit_signals.h"
+#include "loading/data_paths.h"
 #include "desktop/program_options.h"
 #include "sim/steering.h"
 #include "view/agent_draw.h"
@@ -78,6 +81,11 @@ int main(int argc, char **argv) {
     const unsigned seed = static_cast<unsigned>(seedValue);
     const char *outPath = operands[0];
     checkedOutputProgram = "watchpost-costcurve";
+    catchQuitSignals();
+    // The curve may be none of the data files the game it plays reads.
+    ProgramFile files[9] = {{outPath, true}};
+    for (int i = 0; i < 8; i++) files[1 + i] = {gameDataFiles[i], false};
+    refuseClashingOutputs(usage.program, files, 9, nullptr);
     CheckedOutput out;
     if (!openChecked(&out, outPath, "w")) return 1;
 
@@ -102,6 +110,14 @@ int main(int argc, char **argv) {
     long ticks = 0;
     int catches = 0;
     for (int minute = 1; minute <= minutes;) {
+        // A quit signal ends the curve after its last whole minute, the file
+        // closed: every line in it is whole, and the status says it stopped.
+        if (quitSignalTaken() != 0) {
+            bool kept = closeChecked(&out);
+            fprintf(stderr, "watchpost-costcurve: stopped by signal %d: %s %s the first %d minutes\n", quitSignalTaken(), outPath,
+                    kept ? "holds" : "is incomplete; it was to hold", minute - 1);
+            return 128 + quitSignalTaken();
+        }
         clockNow += 16;
         game.profiledAgent = nullptr;
         game.frameCount++;

@@ -1,12 +1,16 @@
 // watchpost --pad-buttons: prints what a gamepad's buttons, hats and sticks do, to write a mapping by.
 #include "desktop/pad_buttons.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
+
+#include "desktop/quit_signals.h"
 
 namespace {
 
@@ -117,7 +121,20 @@ int showPadButtons() {
             describePadChange(PadAxis, i, now, mapping, line, sizeof line);
             puts(line);
         }
-        fflush(stdout);
+        // SIGPIPE is ignored: a reader gone (`| head`) is a failed write,
+        // said once, and the end of the listing.
+        errno = 0;
+        if (fflush(stdout) != 0) {
+            fprintf(stderr, "watchpost: cannot write to standard output: %s\n", strerror(errno != 0 ? errno : EIO));
+            SDL_Quit();
+            return 1;
+        }
+        // Ctrl-C (or SIGTERM, SIGHUP) was only noted by the handler: the
+        // listing ends here.
+        if (quitSignalTaken() != 0) {
+            SDL_Quit();
+            return 0;
+        }
         SDL_Delay(10);
     }
 }

@@ -193,6 +193,10 @@ struct Player {
     FILE *file = nullptr;
     char path[512] = {};
     bool paced = false;
+    // The window's own queue, as the game's sources stood before the replay
+    // took them: SDL's, or a host's wrapper that turns a quit signal into
+    // SDL_QUIT, so a signal stops a watched replay as a closed window does.
+    int (*windowEvents)(SDL_Event *) = SDL_PollEvent;
     long offset = 0;        // bytes read so far
     uint64_t inputs = 0;    // inputs handed to the game so far
     uint32_t lastTick = 0;
@@ -413,7 +417,7 @@ int replayEvents(SDL_Event *event) {
         // The window's own queue is drained so it stays responsive; closing
         // it stops the replay the way a quit stops the game.
         SDL_Event own;
-        while (SDL_PollEvent(&own)) {
+        while (player.windowEvents(&own)) {
             if (own.type == SDL_QUIT) {
                 fclose(player.file);
                 player.file = nullptr;
@@ -546,6 +550,7 @@ bool startReplay(const char *path, bool paced, char *error, int errorSize) {
     player.file = file;
     snprintf(player.path, sizeof player.path, "%s", path);
     player.paced = paced;
+    player.windowEvents = game.eventSource;
     player.offset = ftell(file);
     game.tickSource = replayTicks;
     game.eventSource = replayEvents;

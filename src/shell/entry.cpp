@@ -31,6 +31,9 @@
 #include "record/journal.h"
 #include "shell/mixer.h"
 #include "desktop/pad_buttons.h"
+#include "desktop/output_paths.h"
+#include "desktop/quit_signals.h"
+#include "loading/data_paths.h"
 #include "record/run_report.h"
 #include "desktop/unused_events.h"
 #include "sim/rules.h"
@@ -90,9 +93,23 @@ FILE *openReportFile(const char *path) {
     return file;
 }
 
+// Before anything is opened for writing: no output may be the journal read,
+// a data file, another output, or lie in the data folder. Called in the data
+// folder's parent, where the game reads data/ from.
+void refuseClashingPaths(const char *replayPath, const char *recordPath, const char *linesPath, const char *crcsPath) {
+    const int dataCount = static_cast<int>(sizeof gameDataFiles / sizeof gameDataFiles[0]);
+    ProgramFile files[4 + dataCount] = {
+        {replayPath, false}, {recordPath, true}, {linesPath, true}, {crcsPath, true}};
+    for (int i = 0; i < dataCount; i++) files[4 + i] = {absolutePath(gameDataFiles[i]), false};
+    refuseClashingOutputs("watchpost", files, 4 + dataCount, absolutePath("data"));
+}
+
 } // namespace
 
 int gameMain(int argc, char **argv) {
+    // First of all, so SDL leaves SIGINT and SIGTERM to these handlers and a
+    // signal that comes during start-up is kept for the first poll.
+    catchQuitSignals();
     CommandLine line;
     char problem[512];
     if (!parseCommandLine(argc, argv, &line, problem, sizeof problem)) refuseCommandLine(gameUsage, problem);
@@ -131,6 +148,12 @@ int gameMain(int argc, char **argv) {
         fprintf(stderr, "watchpost: cannot enter the data folder %s: %s\n", dataFolder, strerror(errno));
         exitProcess(1);
     }
+
+    refuseClashingPaths(replayPath, recordPath, linesPath, crcsPath);
+
+    // A quit signal becomes an SDL_QUIT at the bottom of the event sources:
+    // the recorder, above it, writes it into the journal like a closed window.
+    quitOnSignals(game.eventSource);
 
     // Everything is checked before SDL starts, so a bad journal costs nothing.
     char error[512];
@@ -172,8 +195,13 @@ void startUp() {
     ignoreUnusedEvents();
     enablePadEvents();
     SDL_JoystickOpen(0); // without a joystick the keyboard plays
-    puts("If you can read this then your Serial Cable is working!");
-    fflush(stdout);
+    // A closed standard output (a pipe read no more, a terminal gone) costs
+    // this line alone: SIGPIPE is ignored, and it is said once.
+    errno = 0;
+    if (puts("If you can read this then your Serial Cable is working!") == EOF || fflush(stdout) != 0) {
+        fprintf(stderr, "watchpost: cannot write to standard output: %s; the game plays on without it\n",
+                strerror(errno != 0 ? errno : EIO));
+    }
 
     // The desktop window's icon, when the data has one: the game does without.
     if (SDL_Surface *icon = SDL_LoadBMP("data/icon.bmp")) {

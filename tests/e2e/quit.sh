@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real game in a real X server ends cleanly however it is asked to: SIGTERM,
-# SIGINT and a window close, at the title, during play and on the game-over
-# screen, each leave through the exit handler (the menu program starts) with
-# status 0 and nothing on standard error.
+# SIGINT, SIGHUP (its terminal closed) and a window close, at the title, during
+# play and on the game-over screen, each leave through the exit handler (the
+# menu program starts) with status 0 and nothing on standard error; the
+# journal it was recording replays to the lines it wrote live.
 #
 # Arguments: the game binary and the build directory (the working directory).
 set -uo pipefail
@@ -31,7 +32,7 @@ fail() {
 }
 
 for stage in title play game-over; do
-  for ending in SIGTERM SIGINT close; do
+  for ending in SIGTERM SIGINT SIGHUP close; do
     tried=$((tried + 1))
     case $stage in
       title) label="$ending at the title" ;;
@@ -39,7 +40,9 @@ for stage in title play game-over; do
       game-over) label="$ending on the game-over screen" ;;
     esac
     menu_log="$work/menu-$stage-$ending.log"
-    if ! xs_start_game "$menu_log"; then
+    journal="$work/$stage-$ending.wpj"
+    lines="$work/$stage-$ending.lines"
+    if ! xs_start_game "$menu_log" --record "$journal" --lines "$lines"; then
       fail "$label: no game window appeared"
       xs_stop_game
       continue
@@ -54,6 +57,7 @@ for stage in title play game-over; do
     case $ending in
       SIGTERM) kill -TERM "$XS_GAME_PID" ;;
       SIGINT) kill -INT "$XS_GAME_PID" ;;
+      SIGHUP) kill -HUP "$XS_GAME_PID" ;;
       close) ASAN_OPTIONS=detect_leaks=0 "$build/x11-close" "$XS_WINDOW" || fail "$label: the close request was not sent" ;;
     esac
     if ! xs_wait_exit 30; then
@@ -64,11 +68,20 @@ for stage in title play game-over; do
     [ "$XS_STATUS" = 0 ] || fail "$label: status $XS_STATUS"
     grep -q '^argv0=.*gp2xmenu$' "$menu_log" 2>/dev/null || fail "$label: the exit handler did not start the menu program"
     xs_stderr_clean || fail "$label: standard error holds more than the no-sound line"
+    # The quit is in the journal like any input: the replay ends where the game did.
+    # In this session SDL reaches D-Bus, whose library keeps an allocation for
+    # the life of the process, as the X libraries do for the game.
+    if ! ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" ./watchpost-replay "$journal" --lines "$work/replayed.lines" \
+      >/dev/null 2>"$work/replay.err"; then
+      fail "$label: the journal does not replay: $(head -c 300 "$work/replay.err")"
+    elif ! cmp -s "$lines" "$work/replayed.lines"; then
+      fail "$label: the journal replays to other lines than the game wrote live"
+    fi
     xs_say "$label: status ${XS_STATUS}, through the exit handler"
   done
 done
 
 xs_say "$tried endings tried, $((tried - failures)) clean"
 mkdir -p "$build/figures"
-echo "quit: $tried endings (SIGTERM, SIGINT, window close at the title, in play, on the game-over screen), $((tried - failures)) left with status 0 through the exit handler" >"$build/figures/quit.txt"
+echo "quit: $tried endings (SIGTERM, SIGINT, SIGHUP, window close at the title, in play, on the game-over screen), $((tried - failures)) left with status 0 through the exit handler, their journals replaying to the lines written live" >"$build/figures/quit.txt"
 [ "$failures" = 0 ]

@@ -188,6 +188,91 @@ ProcessResult runProcess(const std::vector<std::string> &argv, const std::vector
     return result;
 }
 
+namespace {
+
+bool holdsLine(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    return std::getline(in, line) && !in.eof();
+}
+
+} // namespace
+
+ProcessResult runProcessWith(const std::vector<std::string> &argv, const std::vector<std::string> &extraEnv,
+                             const std::string &cwd, int timeoutMs, const RunPlan &plan) {
+    ProcessResult result;
+    int outPipe[2];
+    int errPipe[2];
+    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(outPipe[1], 1);
+        dup2(errPipe[1], 2);
+        close(outPipe[0]);
+        close(errPipe[0]);
+        // A player's shell starts programs with SIGPIPE at its default.
+        signal(SIGPIPE, SIG_DFL);
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        for (const std::string &entry : extraEnv) {
+            size_t eq = entry.find('=');
+            setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
+        }
+        std::vector<char *> args;
+        for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errPipe[1]);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
+    int open = 2;
+    char buffer[4096];
+    bool signalSent = false;
+    while (open > 0) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            result.timedOut = true;
+            kill(pid, SIGKILL);
+            break;
+        }
+        if (plan.signal != 0 && !signalSent) {
+            bool ready = plan.signalWhenLineIn.empty() ? !result.out.empty() : holdsLine(plan.signalWhenLineIn);
+            if (ready) {
+                kill(pid, plan.signal);
+                signalSent = true;
+            }
+        }
+        if (poll(fds, 2, 20) <= 0) continue;
+        for (int i = 0; i < 2; i++) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                open--;
+                continue;
+            }
+            std::string &to = i == 0 ? result.out : result.err;
+            to.append(buffer, static_cast<size_t>(n));
+            size_t end = to.find('\n');
+            if (i == 0 && plan.closeOutAfterLine && end != std::string::npos) {
+                // The reader is gone: the program's next write fails.
+                to.resize(end + 1);
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                open--;
+            }
+        }
+    }
+    for (pollfd &fd : fds)
+        if (fd.fd >= 0) close(fd.fd);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
 std::string buildDir() { return WATCHPOST_BUILD_DIR; }
 std::string gameBinary() { return WATCHPOST_GAME_BINARY; }
 std::string toolBinary(const std::string &name) { return buildDir() + "/" + name; }

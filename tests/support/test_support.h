@@ -75,6 +75,19 @@ struct ProcessResult {
 ProcessResult runProcess(const std::vector<std::string> &argv, const std::vector<std::string> &extraEnv,
                          const std::string &cwd, int timeoutMs = 30000, int termAfterMs = -1);
 
+// What is done to a program while it runs, for runProcessWith.
+struct RunPlan {
+    int signal = 0;               // sent once, when `signalWhenLineIn` holds; 0 for none
+    std::string signalWhenLineIn; // a file: the signal waits until it holds a whole line;
+                                  // empty: until the program first writes to standard output
+    bool closeOutAfterLine = false; // standard output read no more after its first line, as `| head -1`
+};
+
+// runProcess with a plan: a signal sent when the program has reached a point
+// it shows (no time is waited for), or standard output closed under it.
+ProcessResult runProcessWith(const std::vector<std::string> &argv, const std::vector<std::string> &extraEnv,
+                             const std::string &cwd, int timeoutMs, const RunPlan &plan);
+
 // The build directory (holds data/, the game binary and the menu stub).
 std::string buildDir();
 // Path of the built game (the test copy that hands over to the menu stub).

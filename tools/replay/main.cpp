@@ -13,6 +13,9 @@
 #include "soak_checks.h"
 #include "desktop/command_line.h"
 #include "desktop/environment.h"
+#include "desktop/output_paths.h"
+#include "desktop/quit_signals.h"
+#include "loading/data_paths.h"
 #include "shell/entry.h"
 #include "shell/exit_menu.h"
 #include "desktop/program_options.h"
@@ -64,9 +67,15 @@ FILE *createOrFail(const char *path) {
 }
 
 // A runner's output is all it is for: the first failed write ends the run
-// (the exit handler then says how far each file goes).
+// (the exit handler then says how far each file goes). Standard output read
+// no more (`| head -1`) ends it as a signal does, at the next poll, so a
+// journal being saved holds the quit and replays to the same end.
 bool leaving = false;
-void stopOnWriteFailure(const CheckedOutput &) {
+void stopOnWriteFailure(const CheckedOutput &out) {
+    if (!out.ownsFile) {
+        requestQuit(1);
+        return;
+    }
     if (!leaving) {
         leaving = true;
         // The journal being replayed is not at fault.
@@ -82,6 +91,13 @@ bool soak = false;
 bool crowded = false;
 bool noDraw = false;
 
+// A journal being replayed is left where the quit found it, not judged: the
+// run stops with what its lines hold so far.
+void stopReplayOnQuit() {
+    abandonReplay();
+    exitProcess(quitSignalTaken() != 0 ? 128 + quitSignalTaken() : quitRequested());
+}
+
 // The status the process ends with; a return from main() is 0.
 int exitStatus = 0;
 void keepExitStatus(int status) { exitStatus = status; }
@@ -95,6 +111,15 @@ void printSummary() {
     // game started); each does nothing the second time.
     finishRunReport();
     finishJournal();
+    // Stopped by a signal: what was written is whole (the journal holds the
+    // quit, its end mark follows), and the status says it was cut short.
+    const int signal = quitSignalTaken();
+    if (signal != 0) {
+        fprintf(stderr, "watchpost-replay: stopped by signal %d after %.3f s of game time; the files hold the run so far\n",
+                signal, static_cast<double>(runFigures().gameTimeMs) / 1000.0);
+        fflush(stdout);
+        _exit(128 + signal);
+    }
     if (status == 0 && checkedOutputFailures > 0) {
         // A file failed only as it was closed, in the exit handler.
         fflush(stdout);
@@ -127,6 +152,8 @@ void printSummary() {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Before SDL starts, which then leaves SIGINT and SIGTERM to these.
+    catchQuitSignals();
     const char *journal = nullptr;
     const char *linesPath = nullptr;
     const char *crcsPath = nullptr;
@@ -187,6 +214,14 @@ int main(int argc, char **argv) {
         fprintf(stderr, "watchpost-replay: cannot enter %s: %s\n", dataDir, strerror(errno));
         return 1;
     }
+    {
+        // Like the game: no output is the journal read, a data file, another
+        // output, or lies in the data folder.
+        const int dataCount = static_cast<int>(sizeof gameDataFiles / sizeof gameDataFiles[0]);
+        ProgramFile files[4 + dataCount] = {{journal, false}, {savePath, true}, {linesPath, true}, {crcsPath, true}};
+        for (int i = 0; i < dataCount; i++) files[4 + i] = {absolutePath(gameDataFiles[i]), false};
+        refuseClashingOutputs("watchpost-replay", files, 4 + dataCount, absolutePath("data"));
+    }
     // Headless: no window, no sound device, and no menu program to hand over to.
     setEnvironment("SDL_VIDEODRIVER", "dummy", 1);
     setEnvironment("SDL_AUDIODRIVER", "dummy", 1);
@@ -202,6 +237,9 @@ int main(int argc, char **argv) {
     char error[512];
     if (random) {
         startRandomPlayer(settings);
+        // Under the recorder: a quit signal enters the saved journal as an
+        // SDL_QUIT, which its replay then meets at the same moment.
+        quitOnSignals(game.eventSource);
         JournalOrigin origin = {JournalRandomPlayer, settings.seed, static_cast<uint16_t>(settings.frameMs)};
         if (savePath != nullptr && !startRecording(savePath, origin, error, sizeof error)) {
             fprintf(stderr, "watchpost-replay: %s\n", error);
@@ -210,6 +248,8 @@ int main(int argc, char **argv) {
     } else if (!startReplay(journal, false, error, sizeof error)) {
         fprintf(stderr, "watchpost-replay: %s\n", error);
         exitProcess(1);
+    } else {
+        quitOnSignals(game.eventSource, stopReplayOnQuit);
     }
     linesFile = linesPath != nullptr ? createOrFail(linesPath) : stdout;
     crcsFile = crcsPath != nullptr ? createOrFail(crcsPath) : nullptr;
