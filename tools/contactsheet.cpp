@@ -5,9 +5,7 @@
 //   convert OUT.bmp docs/contact-sheet.png
 #include <SDL.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
