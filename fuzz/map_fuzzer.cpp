@@ -110,6 +110,10 @@ void checkAgents() {
 // Ticks as the frame driver runs them, one tick per frame. A caught VIP
 // ends the game with its verdict recorded; the next tick starts another.
 void play() {
+    // Zeroed for every input, as the game's own table starts: a spawn leaves
+    // some of a slot's fields alone, and what the last input left in them
+    // would make an input play differently after another.
+    for (Agent &agent : agents) agent = Agent{};
     game.agents = agents;
     game.agentCapacity = Slots;
     startNewGame();

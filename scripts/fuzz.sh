@@ -5,11 +5,21 @@
 # data and the hand-made cases in fuzz/seeds/. A crash input is copied into
 # fuzz/regressions/<target>/ and the script fails.
 #
-# Usage: scripts/fuzz.sh [SECONDS [TARGET...]]
+# With --long, the same run also samples each target's resident memory (VmRSS)
+# once a minute into build-fuzz/logs/<target>-rss.txt and ends by printing it
+# at the first minute and every tenth: a target that keeps state between
+# inputs shows as a figure that climbs (docs/TESTING.md, "Long runs").
+#
+# Usage: scripts/fuzz.sh [--long] [SECONDS [TARGET...]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache.bash
 
+long=0
+if [ "${1:-}" = --long ]; then
+  long=1
+  shift
+fi
 seconds=${1:-60}
 [ $# -gt 0 ] && shift
 # One line per target (fuzz/<target>.cpp); a new target is one more line.
@@ -99,6 +109,32 @@ for target in "${targets[@]}"; do
   pids+=($!)
 done
 
+# The memory of each running target, once a minute: minute, VmRSS in kB, and
+# the executions of its last progress line.
+sample_memory() {
+  local minute=0 i target rss runs
+  for target in "${targets[@]}"; do : >"$build/logs/$target-rss.txt"; done
+  while :; do
+    sleep 60
+    minute=$((minute + 1))
+    local alive=0
+    for i in "${!targets[@]}"; do
+      target=${targets[$i]}
+      rss=$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/${pids[$i]}/status" 2>/dev/null) || rss=
+      [ -n "$rss" ] || continue
+      alive=1
+      runs=$(sed -n 's/^#\([0-9][0-9]*\)[[:space:]].*/\1/p' "$build/logs/$target.log" | tail -n 1)
+      printf '%s\t%s\t%s\n' "$minute" "$rss" "${runs:-?}" >>"$build/logs/$target-rss.txt"
+    done
+    [ "$alive" -eq 1 ] || return 0
+  done
+}
+sampler=
+if [ "$long" -eq 1 ]; then
+  sample_memory &
+  sampler=$!
+fi
+
 : >"$build/figures.txt"
 for i in "${!targets[@]}"; do
   target=${targets[$i]}
@@ -127,5 +163,15 @@ for i in "${!targets[@]}"; do
     printf '%s\t%s executions in %s s\tno crash\n' "$target" "${runs:-?}" "$seconds" >>"$build/figures.txt"
   fi
 done
+if [ -n "$sampler" ]; then
+  kill "$sampler" 2>/dev/null || true
+  wait "$sampler" 2>/dev/null || true
+  for target in "${targets[@]}"; do
+    # Minute 1, then every tenth: "RSS 41 MB at 1 min (12345 runs), ...".
+    line=$(awk -F '\t' '$1 == 1 || $1 % 10 == 0 { printf "%s%d MB at %d min (%s runs)", sep, $2 / 1024, $1, $3; sep = ", " }' \
+      "$build/logs/$target-rss.txt")
+    printf '%s\tresident memory %s\n' "$target" "${line:-not sampled}" >>"$build/figures.txt"
+  done
+fi
 sed 's/^/fuzz: /' "$build/figures.txt"
 exit "$failed"

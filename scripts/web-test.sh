@@ -95,6 +95,12 @@ else
 fi
 kill "$serve_pid" 2>/dev/null
 wait "$serve_pid" 2>/dev/null || true # ended by the kill above: status 143
+# The server against malformed requests and a port in use, on a site of its own.
+node web/serve_test.mjs >build-web/serve-test.log 2>&1 || {
+  grep '^FAIL' build-web/serve-test.log
+  status=1
+}
+tail -n 1 build-web/serve-test.log
 
 echo "web tests: build ${build_time} s, whole $((SECONDS - start)) s"
 exit $status

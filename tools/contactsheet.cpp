@@ -5,16 +5,17 @@
 //   convert OUT.bmp docs/contact-sheet.png
 #include <SDL.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "record/checked_output.h"
 #include "desktop/output_paths.h"
 #include "desktop/quit_signals.h"
 #include "desktop/program_options.h"
+#include "loading/asset_decode.h"
+#include "loading/data_file.h"
+#include "record/checked_output.h"
+#include "shell/game_state.h"
 #include "sim/nav_graph.h"
 
 namespace {
@@ -30,17 +31,20 @@ struct Picture {
     std::vector<Uint8> index; // 8-bit pictures only
 };
 
-bool load(const std::string &path, Picture &out) {
-    // SDL names a file it cannot open only as an invalid parameter: say it plainly.
-    FILE *file = fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        fprintf(stderr, "watchpost-contactsheet: cannot open %s: %s\n", path.c_str(), strerror(errno));
-        return false;
+// Reads a data file as the game reads it for `role` (loading's own checks,
+// so the sheet trusts what the game trusts: the sprite sheet's 34 frames, the
+// font's 91 cells, the AI map's 800x600 indices) and copies its colours out.
+// A file the game refuses is refused with the game's line.
+bool load(const std::string &path, PictureRole role, Picture &out) {
+    LoadProblem problem;
+    FileBytes file;
+    SDL_Surface *s = nullptr;
+    if (readDataFile(path.c_str(), &file, &problem) == 0) {
+        s = decodePicture(role, file.bytes, file.size, &problem);
+        freeFileBytes(&file);
     }
-    fclose(file);
-    SDL_Surface *s = SDL_LoadBMP(path.c_str());
     if (s == nullptr) {
-        fprintf(stderr, "watchpost-contactsheet: %s is not a picture SDL can read: %s\n", path.c_str(), SDL_GetError());
+        fprintf(stderr, "watchpost-contactsheet: Unable to load %s: %s\n", path.c_str(), problem.text);
         return false;
     }
     out.w = s->w;
@@ -115,9 +119,18 @@ int main(int argc, char **argv) {
                            {inputs[2].c_str(), false}, {inputs[3].c_str(), false}, {inputs[4].c_str(), false}};
     refuseClashingOutputs(usage.program, files, static_cast<int>(sizeof files / sizeof files[0]), nullptr);
     catchQuitSignals();
+    // Loading converts the city and the sprites to the screen's format. The
+    // sheet wants their colours as the files hold them, so its "screen" is
+    // 32-bit: nothing is lost on the way, and nothing is shown.
+    game.screen = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    if (game.screen == nullptr) {
+        fprintf(stderr, "watchpost-contactsheet: cannot make a surface: %s\n", SDL_GetError());
+        return 1;
+    }
     Picture sprites, city, logo, aimap, font;
-    if (!load(dir + "/charseq.bmp", sprites) || !load(dir + "/citee2.bmp", city) || !load(dir + "/logoscreen.bmp", logo) ||
-        !load(dir + "/aimap.bmp", aimap) || !load(dir + "/font4x6.bmp", font))
+    if (!load(dir + "/charseq.bmp", SpritePicture, sprites) || !load(dir + "/citee2.bmp", CityPicture, city) ||
+        !load(dir + "/logoscreen.bmp", LogoPicture, logo) || !load(dir + "/aimap.bmp", AiMapPicture, aimap) ||
+        !load(dir + "/font4x6.bmp", FontPicture, font))
         return 1;
 
     const int frameRows = (34 + FramesPerRow - 1) / FramesPerRow;
@@ -132,7 +145,9 @@ int main(int argc, char **argv) {
         for (int y = 0; y < 32 * FrameScale; y++)
             for (int x = 0; x < 32 * FrameScale; x++) {
                 const Uint32 under = 0x888078;
-                Uint32 s = sprites.rgb[static_cast<size_t>(f * 32 + y / FrameScale) * 32 + x / FrameScale];
+                // The sheet may be wider than one frame (the game takes any
+                // width of 32 or more); its frames are the first column.
+                Uint32 s = sprites.rgb[static_cast<size_t>(f * 32 + y / FrameScale) * sprites.w + x / FrameScale];
                 sheet.put(ox + x, oy + y, blend(s, under, f == 33));
             }
         label(sheet, font, ox, oy + 32 * FrameScale + 1, std::to_string(f));
@@ -159,6 +174,10 @@ int main(int argc, char **argv) {
         }
 
     SDL_Surface *out = SDL_CreateRGBSurface(SDL_SWSURFACE, SheetWidth, sheet.h, 32, 0xFF0000, 0xFF00, 0xFF, 0);
+    if (out == nullptr) {
+        fprintf(stderr, "watchpost-contactsheet: cannot make the sheet: %s\n", SDL_GetError());
+        return 1;
+    }
     for (int y = 0; y < sheet.h; y++)
         for (int x = 0; x < SheetWidth; x++) static_cast<Uint32 *>(out->pixels)[y * (out->pitch / 4) + x] = sheet.get(x, y);
     // SDL encodes into memory; the file gets it through the checked writer,

@@ -1,5 +1,5 @@
 // Checks a running `scripts/web.sh --serve`: the page and the game's WebAssembly answer with their types,
-// and paths that climb out of the site are refused.
+// paths that climb out of the site are refused, and malformed ones are answered 400 without ending it.
 //   node web/serve_check.mjs PORT
 import { request } from 'node:http';
 
@@ -38,4 +38,11 @@ for (const path of ['/../host/CMakeCache.txt', '/%2e%2e/host/CMakeCache.txt', '/
   const leaked = r.body.includes('root:') || r.body.includes('CMAKE_');
   check(r.status !== 200 && !leaked, `${path} is refused (${r.status})`);
 }
+// Malformed paths: each answered 400, and the page is still served after them.
+for (const path of ['/%', '/%zz', '/..%2f..%2fetc/passwd', '/%00']) {
+  const r = await get(path);
+  check(r.status === 400, `${path} is answered 400 (${r.status})`);
+}
+const again = await get('/');
+check(again.status === 200 && again.body.includes('watchpost.js'), `/ is still the page after them (${again.status})`);
 process.exit(failures === 0 ? 0 : 1);

@@ -16,6 +16,11 @@ namespace {
 
 const int agentSlots = 1024;
 
+// The logo lives from the title screen's first frame until the player starts
+// a game; an exit input on the title screen leaves the process while it is
+// still held, so the exit handler frees it with the other surfaces.
+SDL_Surface *titleLogo = nullptr;
+
 } // namespace
 
 namespace {
@@ -70,8 +75,8 @@ void loadAssets() {
 }
 
 void showTitleScreen() {
-    SDL_Surface *logo = loadPictureOrFail(logoPath, LogoPicture);
-    SDL_BlitSurface(logo, nullptr, game.screen, nullptr);
+    titleLogo = loadPictureOrFail(logoPath, LogoPicture);
+    SDL_BlitSurface(titleLogo, nullptr, game.screen, nullptr);
     presentScreen(0);
 
     loadAssets();
@@ -79,12 +84,17 @@ void showTitleScreen() {
     // The logo covers the status bar again. The white prompt lies one pixel
     // up and left of its black copy, which is its shadow; the version suffix
     // exists only in the black copy, on purpose.
-    SDL_BlitSurface(logo, nullptr, game.screen, nullptr);
+    SDL_BlitSurface(titleLogo, nullptr, game.screen, nullptr);
     drawText(2, 2, Black, "Push a button to start! (v1.1)");
     drawText(1, 1, White, "Push a button to start!");
     presentScreen(0);
     // The whole queue is examined even after a start was noted, so an exit
     // input queued behind the start still leaves the program.
     waitForRelease(ExamineRest);
-    SDL_FreeSurface(logo);
+    freeTitleLogo();
+}
+
+void freeTitleLogo() {
+    SDL_FreeSurface(titleLogo);
+    titleLogo = nullptr;
 }

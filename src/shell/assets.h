@@ -9,3 +9,6 @@ void loadAssets();
 
 // Shows the logo, loads everything, and waits for a start or an exit input.
 void showTitleScreen();
+
+// Frees the title screen's logo if it is still held (the exit handler's part).
+void freeTitleLogo();

@@ -190,7 +190,11 @@ void startUp() {
         fprintf(stderr, "Unable to init SDL: %s\n", SDL_GetError());
         exitProcess(1);
     }
-    atexit(exitToMenu);
+    // Once a process: a host that runs the game again in the same process
+    // (the journal fuzz target) would otherwise stack one handler a run.
+    static bool exitHandlerSet = false;
+    if (!exitHandlerSet) atexit(exitToMenu);
+    exitHandlerSet = true;
     requireDisplay();
     ignoreUnusedEvents();
     enablePadEvents();

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "record/checked_output.h"
+#include "shell/assets.h"
 #include "shell/game_state.h"
 #include "record/journal.h"
 #include "record/run_report.h"
@@ -31,6 +32,7 @@ void exitToMenu() {
     SDL_FreeSurface(game.aiMap);
     for (SDL_Surface *font : game.fonts) SDL_FreeSurface(font);
     SDL_FreeSurface(game.spriteSheet);
+    freeTitleLogo();
     game.screen = game.cityMap = game.aiMap = game.spriteSheet = nullptr;
     for (SDL_Surface *&font : game.fonts) font = nullptr;
     SDL_CloseAudio();

@@ -25,7 +25,7 @@ TEST(ToolCommandLines, HelpAndBadArguments) {
         {"watchpost-contactsheet", {"-h"}, 0, "usage: watchpost-contactsheet DATA_DIR OUT.bmp"},
         {"watchpost-contactsheet", {"data"}, 2, "usage: watchpost-contactsheet DATA_DIR OUT.bmp"},
         {"watchpost-contactsheet", {"/nonexistent", "/tmp/sheet.bmp"}, 1,
-         "watchpost-contactsheet: cannot open /nonexistent/charseq.bmp: No such file or directory"},
+         "watchpost-contactsheet: Unable to load /nonexistent/charseq.bmp: cannot open it: No such file or directory"},
         {"watchpost-replay", {"--help"}, 0, "usage: watchpost-replay"},
     };
     for (const auto &c : cases) {
