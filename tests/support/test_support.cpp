@@ -116,78 +116,6 @@ Agent &placeAgent(int slot, AgentKind kind, float x, float y, float speed) {
     return agent;
 }
 
-ProcessResult runProcess(const std::vector<std::string> &argv, const std::vector<std::string> &extraEnv,
-                         const std::string &cwd, int timeoutMs, int termAfterMs) {
-    ProcessResult result;
-    int outPipe[2];
-    int errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
-    pid_t pid = fork();
-    if (pid == 0) {
-        dup2(outPipe[1], 1);
-        dup2(errPipe[1], 2);
-        close(outPipe[0]);
-        close(errPipe[0]);
-        if (chdir(cwd.c_str()) != 0) _exit(126);
-        for (const std::string &entry : extraEnv) {
-            size_t eq = entry.find('=');
-            // A bare name takes the variable away, as a player's machine lacks it.
-            if (eq == std::string::npos) {
-                unsetenv(entry.c_str());
-                continue;
-            }
-            setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
-        }
-        std::vector<char *> args;
-        for (const std::string &a : argv) args.push_back(const_cast<char *>(a.c_str()));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    close(outPipe[1]);
-    close(errPipe[1]);
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
-    int open = 2;
-    char buffer[4096];
-    bool termSent = false;
-    auto termAt = std::chrono::steady_clock::time_point::max();
-    while (open > 0) {
-        auto now = std::chrono::steady_clock::now();
-        int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count());
-        if (left <= 0) {
-            result.timedOut = true;
-            kill(pid, SIGKILL);
-            break;
-        }
-        if (termAfterMs >= 0 && !termSent && termAt == std::chrono::steady_clock::time_point::max() && !result.out.empty()) {
-            termAt = now + std::chrono::milliseconds(termAfterMs);
-        }
-        if (!termSent && now >= termAt) {
-            kill(pid, SIGTERM);
-            termSent = true;
-        }
-        if (poll(fds, 2, 20) <= 0) continue;
-        for (int i = 0; i < 2; i++) {
-            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n <= 0) {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                open--;
-            } else {
-                (i == 0 ? result.out : result.err).append(buffer, static_cast<size_t>(n));
-            }
-        }
-    }
-    for (pollfd &fd : fds)
-        if (fd.fd >= 0) close(fd.fd);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
-}
-
 namespace {
 
 bool holdsLine(const std::string &path) {
@@ -215,6 +143,11 @@ ProcessResult runProcessWith(const std::vector<std::string> &argv, const std::ve
         if (chdir(cwd.c_str()) != 0) _exit(126);
         for (const std::string &entry : extraEnv) {
             size_t eq = entry.find('=');
+            // A bare name takes the variable away, as a player's machine lacks it.
+            if (eq == std::string::npos) {
+                unsetenv(entry.c_str());
+                continue;
+            }
             setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
         }
         std::vector<char *> args;
@@ -230,18 +163,21 @@ ProcessResult runProcessWith(const std::vector<std::string> &argv, const std::ve
     int open = 2;
     char buffer[4096];
     bool signalSent = false;
+    auto signalAt = std::chrono::steady_clock::time_point::max();
     while (open > 0) {
-        if (std::chrono::steady_clock::now() >= deadline) {
+        auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
             result.timedOut = true;
             kill(pid, SIGKILL);
             break;
         }
-        if (plan.signal != 0 && !signalSent) {
+        if (plan.signal != 0 && !signalSent && signalAt == std::chrono::steady_clock::time_point::max()) {
             bool ready = plan.signalWhenLineIn.empty() ? !result.out.empty() : holdsLine(plan.signalWhenLineIn);
-            if (ready) {
-                kill(pid, plan.signal);
-                signalSent = true;
-            }
+            if (ready) signalAt = now + std::chrono::milliseconds(plan.signalAfterMs);
+        }
+        if (!signalSent && now >= signalAt) {
+            kill(pid, plan.signal);
+            signalSent = true;
         }
         if (poll(fds, 2, 20) <= 0) continue;
         for (int i = 0; i < 2; i++) {
@@ -271,6 +207,16 @@ ProcessResult runProcessWith(const std::vector<std::string> &argv, const std::ve
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+ProcessResult runProcess(const std::vector<std::string> &argv, const std::vector<std::string> &extraEnv,
+                         const std::string &cwd, int timeoutMs, int termAfterMs) {
+    RunPlan plan;
+    if (termAfterMs >= 0) {
+        plan.signal = SIGTERM;
+        plan.signalAfterMs = termAfterMs;
+    }
+    return runProcessWith(argv, extraEnv, cwd, timeoutMs, plan);
 }
 
 std::string buildDir() { return WATCHPOST_BUILD_DIR; }

@@ -80,6 +80,7 @@ struct RunPlan {
     int signal = 0;               // sent once, when `signalWhenLineIn` holds; 0 for none
     std::string signalWhenLineIn; // a file: the signal waits until it holds a whole line;
                                   // empty: until the program first writes to standard output
+    int signalAfterMs = 0;        // and then this long
     bool closeOutAfterLine = false; // standard output read no more after its first line, as `| head -1`
 };
 
