@@ -85,19 +85,9 @@ cat "$work/replay-arm64.txt" "$work/replay-armhf.txt"
 grep -q '^FAIL' "$work/replay-arm64.txt" "$work/replay-armhf.txt" && status=1
 
 # 3. The launch script on x86-64 in a stand-in of PortMaster's folders.
+source tests/handheld/fake_portmaster.bash
 fake="$(cd "$work" && pwd)/device"
-mkdir -p "$fake/roms/ports" "$fake/PortMaster"
-cp -a "$out/port/." "$fake/roms/ports/"
-cat > "$fake/PortMaster/control.txt" <<CONTROL
-# A stand-in of PortMaster's control.txt: the variables and helpers a launch script uses.
-directory="${fake#/}/roms"
-DEVICE_ARCH=x86_64
-CFW_NAME=TestFirmware
-ESUDO=""
-GPTOKEYB="$fake/PortMaster/gptokeyb"
-get_controls() { sdl_controllerconfig="03000000000000000000000000000000,Stand-in pad,a:b0,b:b1,platform:Linux,"; }
-pm_finish() { echo finished > "$fake/pm_finish"; }
-CONTROL
+fake_portmaster "$fake" "$out/port" x86_64
 cat > "$fake/PortMaster/gptokeyb" <<'GPTOKEYB'
 #!/bin/bash
 # Stands in for gptokeyb: records its command line.

@@ -39,20 +39,10 @@ for library in libGL.so.1 libGLESv2.so.2 libEGL.so.1; do
 done
 
 # A stand-in of PortMaster's folders, as scripts/handheld-test.sh makes for x86-64.
+# shellcheck source=tests/handheld/fake_portmaster.bash
+source "$(dirname "$0")/fake_portmaster.bash"
 fake="$work/device"
-rm -rf "$fake"
-mkdir -p "$fake/roms/ports" "$fake/PortMaster"
-cp -a "$port/." "$fake/roms/ports/"
-cat >"$fake/PortMaster/control.txt" <<CONTROL
-# A stand-in of PortMaster's control.txt: the variables and helpers a launch script uses.
-directory="${fake#/}/roms"
-DEVICE_ARCH=aarch64
-CFW_NAME=TestFirmware
-ESUDO=""
-GPTOKEYB="$fake/PortMaster/gptokeyb"
-get_controls() { sdl_controllerconfig="03000000000000000000000000000000,Stand-in pad,a:b0,b:b1,platform:Linux,"; }
-pm_finish() { echo finished > "$fake/pm_finish"; }
-CONTROL
+fake_portmaster "$fake" "$port" aarch64
 printf '#!/bin/bash\n# Stands in for gptokeyb.\nexit 0\n' >"$fake/PortMaster/gptokeyb"
 chmod +x "$fake/PortMaster/gptokeyb"
 
