@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "loading/data_file.h"
 #include "record/checked_output.h"
 #include "record/data_hash.h"
 #include "shell/game_state.h"
@@ -37,6 +38,14 @@ const int tagEnd = 'Z';        // the game left; nothing follows
 // up to the last second even if the process is killed outright.
 const uint32_t flushEveryMs = 1000;
 
+const FileKind JournalFileKind = {maxJournalBytes, "a journal"};
+
+// A move of the clock the replay refuses (maxClockStepMs), either way.
+bool clockLeaps(uint32_t step) {
+    int32_t move = static_cast<int32_t>(step);
+    return move > static_cast<int32_t>(maxClockStepMs) || move < -static_cast<int32_t>(maxClockStepMs);
+}
+
 // ---- Writing ----
 
 struct Recorder {
@@ -50,6 +59,7 @@ struct Recorder {
     int runTag = 0;     // tagSameTick or tagNoEvent while a run is being counted
     uint32_t runCount = 0;
     uint32_t lastFlushTick = 0;
+    bool stopped = false; // closed, complete up to a clock leap the replay would refuse
 };
 
 Recorder recorder;
@@ -152,7 +162,21 @@ void putEvent(const SDL_Event &e) {
 // matters more than its journal.
 Uint32 recordTicks() {
     uint32_t now = recorder.innerTicks();
-    if (recorder.out.failed) return now;
+    if (recorder.out.failed || recorder.stopped) return now;
+    if (recorder.haveTick && clockLeaps(now - recorder.lastTick)) {
+        // A process stopped for hours, or a machine whose clock counts its
+        // sleep: the game plays on as it would, but a journal holding the
+        // leap would be refused, so it ends before it, whole up to there.
+        endRun();
+        if (closeChecked(&recorder.out)) {
+            recorder.heldUpToMs = recorder.lastTick;
+            recorder.stopped = true;
+            fprintf(stderr,
+                    "%s: journal %s stops here: the clock moved %lld ms at once, more than a replay takes; nothing more goes into it\n",
+                    checkedOutputProgram, recorder.out.path, static_cast<long long>(static_cast<int32_t>(now - recorder.lastTick)));
+        }
+        return now;
+    }
     if (recorder.haveTick && now == recorder.lastTick) {
         countInRun(tagSameTick);
     } else {
@@ -172,11 +196,11 @@ Uint32 recordTicks() {
 
 int recordEvents(SDL_Event *event) {
     if (recorder.innerEvents(event) == 0) {
-        if (recorder.out.failed) return 0;
+        if (recorder.out.failed || recorder.stopped) return 0;
         countInRun(tagNoEvent);
         return 0;
     }
-    if (recorder.out.failed) return 1;
+    if (recorder.out.failed || recorder.stopped) return 1;
     endRun();
     putEvent(*event);
     // Events are rare next to clock readings, and the last one before a kill
@@ -194,6 +218,7 @@ struct Player {
     char path[512] = {};
     bool paced = false;
     long offset = 0;        // bytes read so far
+    long size = 0;          // the file's size when it was opened: nothing past it is read
     uint64_t inputs = 0;    // inputs handed to the game so far
     uint32_t lastTick = 0;
     bool haveTick = false;
@@ -223,6 +248,7 @@ const char *kindName(InputKind kind) { return kind == ClockReading ? "a clock re
 }
 
 int getByte() {
+    if (player.offset >= player.size) return EOF;
     int byte = getc(player.file);
     if (byte != EOF) player.offset++;
     return byte;
@@ -382,10 +408,19 @@ uint32_t nextInput(InputKind wanted, SDL_Event *event) {
                     kindName(wanted), static_cast<unsigned long long>(player.inputs), kindName(held), at);
     }
     switch (tag) {
-    case tagTick:
-        player.lastTick += getVarint(wanted);
+    case tagTick: {
+        uint32_t step = getVarint(wanted);
+        // The frame driver catches up every 10 ms tick the clock moved, so a
+        // leap no game could make would cost minutes of work for a few
+        // bytes; the recorder makes no such leap (recordTicks).
+        if (player.haveTick && clockLeaps(step)) {
+            replayFails("it is damaged at byte %ld: the clock moves %lld ms in one step; a game's clock moves at most %u", at,
+                        static_cast<long long>(static_cast<int32_t>(step)), maxClockStepMs);
+        }
+        player.lastTick += step;
         player.haveTick = true;
         return player.lastTick;
+    }
     case tagSameTick:
     case tagNoEvent: {
         uint32_t count = getVarint(wanted);
@@ -479,6 +514,10 @@ bool writeJournalHeader(FILE *file, const JournalOrigin &origin) {
 }
 
 bool startRecording(const char *path, const JournalOrigin &origin, char *error, int errorSize) {
+    // The header first: hashing the data may refuse a data file, and then
+    // no journal is left behind.
+    unsigned char header[journalHeaderMax];
+    size_t headerSize = journalHeader(header, origin);
     FILE *file = fopen(path, "wb");
     if (file == nullptr) {
         setError(error, errorSize, "cannot create journal %s: %s", path, strerror(errno));
@@ -487,8 +526,7 @@ bool startRecording(const char *path, const JournalOrigin &origin, char *error, 
     recorder = Recorder{};
     adoptChecked(&recorder.out, file, path, true);
     recorder.recording = true;
-    unsigned char header[journalHeaderMax];
-    writeChecked(&recorder.out, header, journalHeader(header, origin));
+    writeChecked(&recorder.out, header, headerSize);
     flushChecked(&recorder.out);
 
     recorder.innerTicks = game.tickSource;
@@ -499,9 +537,18 @@ bool startRecording(const char *path, const JournalOrigin &origin, char *error, 
 }
 
 bool startReplay(const char *path, bool paced, char *error, int errorSize) {
-    FILE *file = fopen(path, "rb");
+    // Opened and looked at first: a pipe would wait for a writer, a device
+    // would never end, and a journal far larger than any game's is damage.
+    LoadProblem problem;
+    size_t size = 0;
+    int openError = 0;
+    FILE *file = openBoundedStream(path, JournalFileKind, &size, &problem, &openError);
     if (file == nullptr) {
-        setError(error, errorSize, "cannot open journal %s: %s", path, strerror(errno));
+        if (openError != 0) {
+            setError(error, errorSize, "cannot open journal %s: %s", path, strerror(openError));
+        } else {
+            setError(error, errorSize, "cannot read journal %s: %s", path, problem.text);
+        }
         return false;
     }
     unsigned char magic[8];
@@ -547,6 +594,7 @@ bool startReplay(const char *path, bool paced, char *error, int errorSize) {
     snprintf(player.path, sizeof player.path, "%s", path);
     player.paced = paced;
     player.offset = ftell(file);
+    player.size = static_cast<long>(size);
     game.tickSource = replayTicks;
     game.eventSource = replayEvents;
     game.pauseSource = replayPause;
@@ -556,14 +604,14 @@ bool startReplay(const char *path, bool paced, char *error, int errorSize) {
 void finishJournal() {
     if (recorder.recording) {
         recorder.recording = false;
-        if (!recorder.out.failed) {
+        if (!recorder.out.failed && !recorder.stopped) {
             endRun();
             putByte(tagEnd);
             closeChecked(&recorder.out);
         }
         // Said again as the game leaves, where a player looks: what the
         // journal holds still replays, up to where it stops.
-        if (recorder.out.failed) {
+        if (recorder.out.failed || recorder.stopped) {
             fprintf(stderr, "%s: journal %s is incomplete: it holds the first %u.%03u s of the session, no further\n",
                     checkedOutputProgram, recorder.out.path, recorder.heldUpToMs / 1000, recorder.heldUpToMs % 1000);
         }

@@ -1,6 +1,7 @@
 // The journal: every input a game takes, recorded as it is consumed and played back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -18,6 +19,16 @@ enum JournalOriginKind : uint8_t {
 
 // The format this game writes and reads.
 const uint16_t journalFormatVersion = 1;
+
+// The most a clock reading may move from the one before, either way: an hour
+// (a machine asleep mid-game). The frame driver catches up every 10 ms tick
+// of a move, so a leap of days would cost minutes of work for a few bytes of
+// journal; a reading past it is damage, and the recorder stops before one.
+const uint32_t maxClockStepMs = 3600u * 1000u;
+
+// Far beyond a day of play (a two-minute game is about 50 KB); a larger file
+// is refused before a byte of it is read.
+const size_t maxJournalBytes = size_t{256} << 20;
 
 // Writes a header for this game and its data, as a recording begins, to
 // `file`; the journal's records follow it.
