@@ -395,4 +395,73 @@ TEST_F(JournalDeathTest, AKeyOrModifierNoSdlNamesIsDamage) {
     }
 }
 
+// A journal of a header for this data and two clock readings, the second
+// `step` ms (mod 2^32) after the first, then the end mark. Returns the
+// byte where the second reading's record starts.
+long writeTwoReadings(const std::string &path, uint32_t step) {
+    FILE *f = fopen(path.c_str(), "wb");
+    EXPECT_NE(f, nullptr);
+    EXPECT_TRUE(writeJournalHeader(f, {JournalLive, 0, 0}));
+    long second = ftell(f) + 2;
+    fputc('T', f);
+    fputc(5, f);
+    fputc('T', f);
+    for (; step >= 0x80; step >>= 7) fputc(static_cast<int>((step & 0x7F) | 0x80), f);
+    fputc(static_cast<int>(step), f);
+    fputc('Z', f);
+    EXPECT_EQ(fclose(f), 0);
+    return second;
+}
+
+// The frame driver catches up every 10 ms tick the clock moved: a move past
+// an hour either way is damage, refused where it is read.
+TEST_F(JournalDeathTest, AClockThatMovesMoreThanAnHourAtOnceIsDamage) {
+    struct Step {
+        uint32_t step;
+        const char *says; // null: replayed
+    };
+    const Step steps[] = {
+        {maxClockStepMs, nullptr},
+        {0u - maxClockStepMs, nullptr},
+        {maxClockStepMs + 1, "the clock moves 3600001 ms in one step; a game's clock moves at most 3600000"},
+        {0u - maxClockStepMs - 1, "the clock moves -3600001 ms in one step; a game's clock moves at most 3600000"},
+        {0x7FFFFFFFu, "the clock moves 2147483647 ms in one step"},
+        {0x80000000u, "the clock moves -2147483648 ms in one step"},
+    };
+    for (const Step &s : steps) {
+        SCOPED_TRACE(s.step);
+        long at = writeTwoReadings(path, s.step);
+        char error[512] = {};
+        ASSERT_TRUE(startReplay(path.c_str(), false, error, sizeof error)) << error;
+        EXPECT_EQ(ticksNow(), 5u); // the first reading may be anything
+        if (s.says == nullptr) {
+            EXPECT_EQ(ticksNow(), 5u + s.step);
+            finishJournal();
+        } else {
+            std::string says = "it is damaged at byte " + std::to_string(at) + ": " + s.says;
+            EXPECT_EXIT(ticksNow(), testing::ExitedWithCode(1), says);
+            abandonReplay();
+        }
+    }
+}
+
+// A live game whose process was stopped for hours plays on; its journal
+// ends before the leap, whole up to there, and says so once.
+TEST_F(Journal, TheRecorderStopsBeforeALeapTheReplayWouldRefuse) {
+    testing::internal::CaptureStderr();
+    record({clockAt(5), nothing(), clockAt(5 + maxClockStepMs + 1), nothing(), clockAt(6 + maxClockStepMs + 1)});
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(scriptAt, 5u) << "the game took every input";
+    EXPECT_EQ(said, "watchpost: journal " + path +
+                        " stops here: the clock moved 3600001 ms at once, more than a replay takes; nothing more goes into it\n"
+                        "watchpost: journal " + path + " is incomplete: it holds the first 0.005 s of the session, no further\n");
+    char error[512] = {};
+    ASSERT_TRUE(startReplay(path.c_str(), false, error, sizeof error)) << error;
+    EXPECT_EQ(ticksNow(), 5u);
+    SDL_Event e;
+    EXPECT_EQ(pollInput(&e), 0);
+    EXPECT_EXIT(ticksNow(), testing::ExitedWithCode(1), "it ends early, cut short at byte");
+    abandonReplay();
+}
+
 } // namespace
