@@ -8,8 +8,10 @@
 // or the run's budget is spent.
 //
 // The budget keeps one input from running for hours: a journal may move the
-// clock by up to 2^32 ms at once, and the game catches up every 10 ms tick
-// of it, as it would after a real clock jump. The run stops (a clean end for
+// clock by up to an hour at once (a larger move is damage, which the
+// journal's reader refuses: fuzz/seeds/journal_fuzzer/records-clock-leap),
+// and the game catches up every 10 ms tick of it, as it would after a real
+// clock jump. The run stops (a clean end for
 // the fuzzer) at the first clock reading more than MaxStepMs ahead of the
 // one before, or more than MaxSpanMs either side of the first, or after
 // MaxInputs inputs.

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "loading/asset_decode.h"
+#include "loading/data_file.h"
 #include "record/checked_output.h"
 #include "desktop/program_options.h"
 #include "sim/nav_graph.h"
@@ -29,16 +31,23 @@ struct Picture {
 };
 
 bool load(const std::string &path, Picture &out) {
-    // SDL names a file it cannot open only as an invalid parameter: say it plainly.
-    FILE *file = fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        fprintf(stderr, "watchpost-contactsheet: cannot open %s: %s\n", path.c_str(), strerror(errno));
+    // Read and checked as the game reads its data: a pipe or a device is
+    // refused unread, a header that lies before SDL decodes anything.
+    FileBytes file;
+    LoadProblem problem;
+    int openError = 0;
+    if (readBoundedFile(path.c_str(), DataFileKind, &file, &problem, &openError) != 0) {
+        if (openError != 0) {
+            fprintf(stderr, "watchpost-contactsheet: cannot open %s: %s\n", path.c_str(), strerror(openError));
+        } else {
+            fprintf(stderr, "watchpost-contactsheet: cannot use %s: %s\n", path.c_str(), problem.text);
+        }
         return false;
     }
-    fclose(file);
-    SDL_Surface *s = SDL_LoadBMP(path.c_str());
+    SDL_Surface *s = decodePicture(LogoPicture, file.bytes, file.size, &problem);
+    freeFileBytes(&file);
     if (s == nullptr) {
-        fprintf(stderr, "watchpost-contactsheet: %s is not a picture SDL can read: %s\n", path.c_str(), SDL_GetError());
+        fprintf(stderr, "watchpost-contactsheet: %s is not a picture the game reads: %s\n", path.c_str(), problem.text);
         return false;
     }
     out.w = s->w;
