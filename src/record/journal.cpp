@@ -40,11 +40,17 @@ const uint32_t flushEveryMs = 1000;
 
 const FileKind JournalFileKind = {maxJournalBytes, "a journal"};
 
-// A move of the clock the replay refuses (maxClockStepMs), either way.
-bool clockLeaps(uint32_t step) {
+// How far a clock step moves, either way: the game takes the difference of
+// two readings as signed, so a step past 2^31 is a move back.
+uint64_t clockMove(uint32_t step) {
     int32_t move = static_cast<int32_t>(step);
-    return move > static_cast<int32_t>(maxClockStepMs) || move < -static_cast<int32_t>(maxClockStepMs);
+    return move < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(move)) : static_cast<uint64_t>(move);
 }
+
+// The most a journal may make the game do by the time `bytes` of it are read
+// (journal.h): the clock's travel, and the inputs its runs repeat.
+uint64_t travelBudget(uint64_t bytes) { return journalTravelAllowanceMs + journalTravelPerByteMs * bytes; }
+uint64_t repeatBudget(uint64_t bytes) { return journalRepeatAllowance + journalRepeatsPerByte * bytes; }
 
 // ---- Writing ----
 
@@ -59,12 +65,21 @@ struct Recorder {
     int runTag = 0;     // tagSameTick or tagNoEvent while a run is being counted
     uint32_t runCount = 0;
     uint32_t lastFlushTick = 0;
-    bool stopped = false; // closed, complete up to a clock leap the replay would refuse
+    // What the journal makes a replay do so far, and the bytes it has been
+    // handed (the header included): the replay counts the same against the
+    // bytes it has read, which are never fewer at the same input.
+    uint64_t bytesWritten = 0;
+    uint64_t travel = 0;
+    uint64_t repeats = 0;
+    bool stopped = false; // closed, complete up to where a replay would refuse it
 };
 
 Recorder recorder;
 
-void putByte(int byte) { putChecked(&recorder.out, byte); }
+void putByte(int byte) {
+    recorder.bytesWritten++;
+    putChecked(&recorder.out, byte);
+}
 
 void putVarint(uint32_t value) {
     while (value >= 0x80) {
@@ -91,6 +106,31 @@ void countInRun(int tag) {
     if (recorder.runTag != tag || recorder.runCount == UINT32_MAX) endRun();
     recorder.runTag = tag;
     recorder.runCount++;
+    recorder.repeats++;
+}
+
+// The journal ends here, whole up to the last input recorded, which a replay
+// takes; the game plays on unrecorded. `why` says what the next input would
+// have cost.
+void stopJournal(const char *why) {
+    endRun();
+    if (closeChecked(&recorder.out)) {
+        recorder.heldUpToMs = recorder.lastTick;
+        recorder.stopped = true;
+        fprintf(stderr, "%s: journal %s stops here: %s, more than a replay takes; nothing more goes into it\n", checkedOutputProgram,
+                recorder.out.path, why);
+    }
+}
+
+// False, with the journal stopped, when one more repeated input would take
+// the runs past what a replay allows for the bytes written so far.
+bool roomForRepeat() {
+    if (recorder.repeats + 1 <= repeatBudget(recorder.bytesWritten)) return true;
+    char why[160];
+    snprintf(why, sizeof why, "its runs of unchanged clock readings and empty polls reach %llu inputs",
+             static_cast<unsigned long long>(recorder.repeats + 1));
+    stopJournal(why);
+    return false;
 }
 
 void putEvent(const SDL_Event &e) {
@@ -163,21 +203,24 @@ void putEvent(const SDL_Event &e) {
 Uint32 recordTicks() {
     uint32_t now = recorder.innerTicks();
     if (recorder.out.failed || recorder.stopped) return now;
-    if (recorder.haveTick && clockLeaps(now - recorder.lastTick)) {
-        // A process stopped for hours, or a machine whose clock counts its
-        // sleep: the game plays on as it would, but a journal holding the
-        // leap would be refused, so it ends before it, whole up to there.
-        endRun();
-        if (closeChecked(&recorder.out)) {
-            recorder.heldUpToMs = recorder.lastTick;
-            recorder.stopped = true;
-            fprintf(stderr,
-                    "%s: journal %s stops here: the clock moved %lld ms at once, more than a replay takes; nothing more goes into it\n",
-                    checkedOutputProgram, recorder.out.path, static_cast<long long>(static_cast<int32_t>(now - recorder.lastTick)));
+    if (recorder.haveTick && now != recorder.lastTick) {
+        uint64_t travel = recorder.travel + clockMove(now - recorder.lastTick);
+        if (travel > travelBudget(recorder.bytesWritten)) {
+            // A process stopped for hours, or a machine whose clock counts
+            // its sleep: the game plays on as it would, but a journal holding
+            // the step would be refused, so it ends before it, whole up to
+            // there. The bytes written so far are fewer than a replay will
+            // have read at this step, so the recorder is the stricter side.
+            char why[160];
+            long long move = static_cast<int32_t>(now - recorder.lastTick);
+            snprintf(why, sizeof why, "the clock moved %lld ms at once", move);
+            stopJournal(why);
+            return now;
         }
-        return now;
+        recorder.travel = travel;
     }
     if (recorder.haveTick && now == recorder.lastTick) {
+        if (!roomForRepeat()) return now;
         countInRun(tagSameTick);
     } else {
         endRun();
@@ -197,7 +240,8 @@ Uint32 recordTicks() {
 int recordEvents(SDL_Event *event) {
     if (recorder.innerEvents(event) == 0) {
         if (recorder.out.failed || recorder.stopped) return 0;
-        countInRun(tagNoEvent);
+        // A title screen left idle polls every 10 ms and writes nothing.
+        if (roomForRepeat()) countInRun(tagNoEvent);
         return 0;
     }
     if (recorder.out.failed || recorder.stopped) return 1;
@@ -224,6 +268,8 @@ struct Player {
     bool haveTick = false;
     int runTag = 0;
     uint32_t runLeft = 0;
+    uint64_t travel = 0;  // the clock's moves after the first reading, added up
+    uint64_t repeats = 0; // the inputs every run record so far hands out
     // Pacing: the first recorded reading is matched to this wall-clock moment.
     bool paceStarted = false;
     uint32_t paceRecorded = 0;
@@ -411,11 +457,17 @@ uint32_t nextInput(InputKind wanted, SDL_Event *event) {
     case tagTick: {
         uint32_t step = getVarint(wanted);
         // The frame driver catches up every 10 ms tick the clock moved, so a
-        // leap no game could make would cost minutes of work for a few
-        // bytes; the recorder makes no such leap (recordTicks).
-        if (player.haveTick && clockLeaps(step)) {
-            replayFails("it is damaged at byte %ld: the clock moves %lld ms in one step; a game's clock moves at most %u", at,
-                        static_cast<long long>(static_cast<int32_t>(step)), maxClockStepMs);
+        // few bytes whose clock leaps, or many steps of an hour each, would
+        // cost hours of work; the clock may travel only as far as the bytes
+        // read so far allow, and the recorder stops before it would travel
+        // further (recordTicks).
+        if (player.haveTick) {
+            player.travel += clockMove(step);
+            unsigned long long allowed = travelBudget(static_cast<uint64_t>(player.offset));
+            if (player.travel > allowed) {
+                replayFails("it is damaged at byte %ld: the clock has moved %llu ms in all by here, more than the %llu ms its first %ld bytes allow",
+                            at, static_cast<unsigned long long>(player.travel), allowed, player.offset);
+            }
         }
         player.lastTick += step;
         player.haveTick = true;
@@ -426,6 +478,14 @@ uint32_t nextInput(InputKind wanted, SDL_Event *event) {
         uint32_t count = getVarint(wanted);
         if (count == 0 || (tag == tagSameTick && !player.haveTick)) {
             replayFails("it is damaged at byte %ld: an empty or unfounded run", at);
+        }
+        // A run of a few bytes could repeat billions of inputs: the runs may
+        // hand out only as many as the bytes read so far allow.
+        player.repeats += count;
+        unsigned long long allowed = repeatBudget(static_cast<uint64_t>(player.offset));
+        if (player.repeats > allowed) {
+            replayFails("it is damaged at byte %ld: its runs repeat %llu inputs in all by here, more than the %llu its first %ld bytes allow",
+                        at, static_cast<unsigned long long>(player.repeats), allowed, player.offset);
         }
         player.runTag = tag;
         player.runLeft = count - 1;
@@ -527,6 +587,7 @@ bool startRecording(const char *path, const JournalOrigin &origin, char *error, 
     adoptChecked(&recorder.out, file, path, true);
     recorder.recording = true;
     writeChecked(&recorder.out, header, headerSize);
+    recorder.bytesWritten = headerSize;
     flushChecked(&recorder.out);
 
     recorder.innerTicks = game.tickSource;

@@ -20,11 +20,22 @@ enum JournalOriginKind : uint8_t {
 // The format this game writes and reads.
 const uint16_t journalFormatVersion = 1;
 
-// The most a clock reading may move from the one before, either way: an hour
-// (a machine asleep mid-game). The frame driver catches up every 10 ms tick
-// of a move, so a leap of days would cost minutes of work for a few bytes of
-// journal; a reading past it is damage, and the recorder stops before one.
-const uint32_t maxClockStepMs = 3600u * 1000u;
+// What a journal may make the game do, against its length. The frame driver
+// catches up every 10 ms tick the clock moved, and a run record of a few
+// bytes hands out up to 2^32 - 1 inputs, so a small journal could cost hours
+// of work; a replay bounds both by the bytes it has read. After the first
+// reading, the clock's travel (every step's move, either way, added up) may
+// reach at most journalTravelAllowanceMs + journalTravelPerByteMs per byte
+// read, and the readings and polls the runs repeat at most
+// journalRepeatAllowance + journalRepeatsPerByte per byte read. The
+// allowances are an hour asleep or idle on the title screen (which polls
+// every 10 ms); a recorded game takes a few ms and about one repeat a byte
+// (docs/JOURNAL.md has the figures). Past either is damage, and the recorder
+// stops a live game's journal before it gets there.
+const uint64_t journalTravelAllowanceMs = 3600u * 1000u;
+const uint64_t journalTravelPerByteMs = 200;
+const uint64_t journalRepeatAllowance = 360000;
+const uint64_t journalRepeatsPerByte = 20;
 
 // Far beyond a day of play (a two-minute game is about 50 KB); a larger file
 // is refused before a byte of it is read.
