@@ -29,9 +29,10 @@ const uint16_t journalFormatVersion = 1;
 // read, and the readings and polls the runs repeat at most
 // journalRepeatAllowance + journalRepeatsPerByte per byte read. The
 // allowances are an hour asleep or idle on the title screen (which polls
-// every 10 ms); a recorded game takes a few ms and about one repeat a byte
-// (docs/JOURNAL.md has the figures). Past either is damage, and the recorder
-// stops a live game's journal before it gets there.
+// every 10 ms); a recorded game's clock travels about 2.5 ms a byte and its
+// runs repeat under one input a byte (docs/JOURNAL.md has the figures). Past
+// either is damage, and the recorder stops a live game's journal before it
+// gets there.
 const uint64_t journalTravelAllowanceMs = 3600u * 1000u;
 const uint64_t journalTravelPerByteMs = 200;
 const uint64_t journalRepeatAllowance = 360000;

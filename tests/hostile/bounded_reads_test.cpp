@@ -73,10 +73,11 @@ void makeLyingPicture(const std::string &path, int width, int height) {
     writeBytesTo(path, bytes);
 }
 
-// A committed journal whose clock leaps 2^31 - 1 ms in place of a clock
-// reading three seconds into its game: the game asks for a clock reading
-// there, and would then owe 214 million ticks. Returns the leap's byte.
-long writeLeapingJournal(const std::string &path) {
+// A committed journal cut where its game asks for a clock reading three
+// seconds in (the frame's first, which sets how many ticks the frame owes;
+// the frame then reads the clock again for the HUD), with `tail` in place of
+// everything from there on. Returns the byte where the tail starts.
+long writeJournalWithTail(const std::string &path, const std::string &tail) {
     std::string good = readBytes(sourceDir() + "/tests/journals/catch.wpj");
     size_t at = 8 + 2;
     at += 1 + static_cast<uint8_t>(good[at]) + 8 + 1 + 8 + 2;
@@ -111,8 +112,7 @@ long writeLeapingJournal(const std::string &path) {
             if (!haveClock) first = clock;
             haveClock = true;
             if (clock - first >= 3000) {
-                std::string leaping = good.substr(0, record) + "T" + std::string("\xff\xff\xff\xff\x07", 5) + "Z";
-                writeBytesTo(path, leaping);
+                writeBytesTo(path, good.substr(0, record) + tail);
                 return static_cast<long>(record);
             }
         } else if (tag == 'R' || tag == 'N') {
@@ -169,16 +169,38 @@ std::vector<ReadRow> rows() {
         all.push_back({"Journal" + s.name + "Replay", Program::Game, {"--replay", "{dir}/journal.wpj"}, HeadlessGame, prepare, 1, game});
         all.push_back({"Journal" + s.name + "Runner", Program::Runner, {"{dir}/journal.wpj"}, {}, prepare, 1, runner});
     }
-    // A clock that leaps 2^31 - 1 ms: refused where it leaps, as damage.
-    for (Program program : {Program::Game, Program::Runner}) {
-        auto prepare = [](const std::string &dir) { writeLeapingJournal(dir + "/journal.wpj"); };
-        std::string line = "watchpost: journal /tmp/[^ ]*/journal\\.wpj: it is damaged at byte [0-9]+: " +
-                           literal("the clock moves 2147483647 ms in one step; a game's clock moves at most 3600000");
-        if (program == Program::Game) {
-            all.push_back({"ClockLeapReplay", program, {"--replay", "{dir}/journal.wpj"}, HeadlessGame, prepare, 1, line});
-        } else {
-            all.push_back({"ClockLeapRunner", program, {"{dir}/journal.wpj"}, {}, prepare, 1, line});
-        }
+    // What a few bytes may make the game do is bounded by the bytes read:
+    // each of these is refused where it goes past, as damage, before the
+    // game has done the work. A clock that leaps 2^31 - 1 ms (214 million
+    // ticks to catch up); some 4,400 steps of an hour each in 24 KB, back
+    // and forth, so that the one the budget lets through costs no catching
+    // up (forward, each would cost a second of ticks); a run of 2^32 - 1
+    // same-tick readings.
+    auto clockStep = [](uint32_t step) {
+        std::string record = "T";
+        for (; step >= 0x80; step >>= 7) record += static_cast<char>((step & 0x7F) | 0x80);
+        return record + static_cast<char>(step);
+    };
+    const uint32_t hour = 3600u * 1000u;
+    std::string hourSteps;
+    for (int i = 0; i < 2200; i++) hourSteps += clockStep(0u - hour) + clockStep(hour);
+    const std::string travelled = "the clock has moved [0-9]+ ms in all by here, more than the [0-9]+ ms its first [0-9]+ bytes allow";
+    const std::string repeated = "its runs repeat [0-9]+ inputs in all by here, more than the [0-9]+ its first [0-9]+ bytes allow";
+    struct Costly {
+        std::string name;
+        std::string tail;
+        std::string problem;
+    };
+    std::vector<Costly> costlies = {
+        {"ClockLeap", clockStep(0x7FFFFFFFu) + "Z", travelled},
+        {"HourSteps", hourSteps + "Z", travelled},
+        {"SameTickRun", clockStep(10) + "R" + clockStep(UINT32_MAX).substr(1) + "Z", repeated},
+    };
+    for (const Costly &c : costlies) {
+        auto prepare = [c](const std::string &dir) { writeJournalWithTail(dir + "/journal.wpj", c.tail); };
+        std::string line = "watchpost: journal /tmp/[^ ]*/journal\\.wpj: it is damaged at byte [0-9]+: " + c.problem;
+        all.push_back({c.name + "Replay", Program::Game, {"--replay", "{dir}/journal.wpj"}, HeadlessGame, prepare, 1, line});
+        all.push_back({c.name + "Runner", Program::Runner, {"{dir}/journal.wpj"}, {}, prepare, 1, line});
     }
     // The pad mapping, read before SDL starts.
     std::vector<Spoiling> padSpoilings = {
