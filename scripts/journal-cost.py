@@ -9,13 +9,27 @@
 # largest single step and run; and the most of the reader's budget either
 # takes at any record (src/record/journal.h: an allowance and so much per
 # byte read, counted at the end of each record, as the reader does).
+import os
+import re
 import sys
 
 # Fields of each SDL 1.2 event type, as docs/JOURNAL.md has them.
 FIELDS = {1: 2, 2: 6, 3: 6, 4: 6, 5: 5, 6: 5, 7: 3, 8: 4, 9: 3, 10: 3, 11: 3, 12: 0, 13: 0, 16: 2, 17: 0}
-# The reader's budget, as src/record/journal.h has it.
-TRAVEL_ALLOWANCE, TRAVEL_PER_BYTE = 3600 * 1000, 200
-REPEAT_ALLOWANCE, REPEATS_PER_BYTE = 360000, 20
+
+
+# The reader's budget, read from src/record/journal.h so that the two never differ.
+def budget():
+    header = open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "record", "journal.h")).read()
+    found = {}
+    for name in ("TravelAllowanceMs", "TravelPerByteMs", "RepeatAllowance", "RepeatsPerByte"):
+        match = re.search(r"const uint64_t journal" + name + r" = ([0-9u* ]+);", header)
+        if match is None:
+            raise SystemExit(f"src/record/journal.h has no journal{name}")
+        found[name] = eval(match.group(1).replace("u", ""))
+    return found["TravelAllowanceMs"], found["TravelPerByteMs"], found["RepeatAllowance"], found["RepeatsPerByte"]
+
+
+TRAVEL_ALLOWANCE, TRAVEL_PER_BYTE, REPEAT_ALLOWANCE, REPEATS_PER_BYTE = budget()
 
 
 def cost(path):
