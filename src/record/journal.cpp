@@ -240,7 +240,8 @@ Uint32 recordTicks() {
 int recordEvents(SDL_Event *event) {
     if (recorder.innerEvents(event) == 0) {
         if (recorder.out.failed || recorder.stopped) return 0;
-        // A title screen left idle polls every 10 ms and writes nothing.
+        // A title screen left idle polls every 10 ms and writes nothing but
+        // a growing run: the budget of repeats is what ends such a journal.
         if (roomForRepeat()) countInRun(tagNoEvent);
         return 0;
     }
