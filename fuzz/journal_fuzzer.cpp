@@ -7,9 +7,11 @@
 // line, or played by the real game until it leaves, the journal fails it,
 // or the run's budget is spent.
 //
-// The budget keeps one input from running for hours: a journal may move the
-// clock by up to 2^32 ms at once, and the game catches up every 10 ms tick
-// of it, as it would after a real clock jump. The run stops (a clean end for
+// The budget keeps one input from running for minutes: the journal's reader
+// lets the clock travel an hour and 200 ms a byte read (further is damage,
+// which the seed fuzz/seeds/journal_fuzzer/records-clock-leap reaches), and
+// the game catches up every 10 ms tick of it, as it would after a real clock
+// jump. The run stops (a clean end for
 // the fuzzer) at the first clock reading more than MaxStepMs ahead of the
 // one before, or more than MaxSpanMs either side of the first, or after
 // MaxInputs inputs.

@@ -93,6 +93,8 @@ try cpu-in-play '% of a core' bash scripts/cpu-in-play.sh 2
   { echo "FAIL instructions: no one-minute journal"; cat "$work/one-minute.log"; status=1; }
 try instructions 'instructions per frame: [0-9]+' bash scripts/instructions.sh "$work/one-minute.wpj"
 try instructions-undrawn 'instructions per frame: [0-9]+' bash scripts/instructions.sh "$work/one-minute.wpj" --no-draw
+# The journal's cost against the reader's budget (docs/JOURNAL.md).
+try journal-cost 'at most [0-9.]+% of its budget' python3 scripts/journal-cost.py tests/journals/catch.wpj "$work/one-minute.wpj"
 try view-bench 'city view, .* x plain copy' bash scripts/view-bench.sh 2
 # The armel commands, on the Release build the armel leg's tarball check made:
 # the benchmarks under qemu (the frame against the stretch at four zooms),

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "desktop/environment.h"
+#include "loading/data_file.h"
 #include "shell/game_state.h"
 
 namespace {
@@ -285,28 +286,38 @@ std::string padMappingPath() {
 #endif
 }
 
+namespace {
+
+// A mapping is a few dozen short lines.
+constexpr FileKind PadMappingKind = {size_t{64} << 10, "a pad mapping"};
+
+} // namespace
+
 bool loadPadMapping(PadMapping *mapping, char *problem, int problemSize) {
     *mapping = builtInPadMapping();
     std::string path = padMappingPath();
-    FILE *file = fopen(path.c_str(), "rb");
-    if (file == nullptr) {
+    // Read as the data files are: a pipe or a device would wait or never end.
+    FileBytes file;
+    LoadProblem refusal;
+    int openError = 0;
+    if (readBoundedFile(path.c_str(), PadMappingKind, &file, &refusal, &openError) != 0) {
         // Without a file of its own the player gets the common layout; a
         // file named by the environment must be there (an empty name names
         // none: the variable counts as unset).
-        if (errno == ENOENT && environmentValue("WATCHPOST_PAD_MAP") == nullptr) return true;
-        snprintf(problem, static_cast<size_t>(problemSize), "cannot open the pad mapping %s: %s", path.c_str(), strerror(errno));
+        if (openError == ENOENT && environmentValue("WATCHPOST_PAD_MAP") == nullptr) return true;
+        if (openError != 0) {
+            snprintf(problem, static_cast<size_t>(problemSize), "cannot open the pad mapping %s: %s", path.c_str(), strerror(openError));
+        } else {
+            snprintf(problem, static_cast<size_t>(problemSize), "pad mapping %s: %s", path.c_str(), refusal.text);
+        }
         return false;
     }
-    static char text[65536];
-    size_t got = fread(text, 1, sizeof text - 1, file);
-    bool whole = feof(file) != 0;
-    fclose(file);
+    static char text[PadMappingKind.maxBytes + 1];
+    size_t got = file.size;
+    if (got > 0) memcpy(text, file.bytes, got);
+    freeFileBytes(&file);
     text[got] = '\0';
     char why[256];
-    if (!whole) {
-        snprintf(problem, static_cast<size_t>(problemSize), "the pad mapping %s is larger than 64 KiB", path.c_str());
-        return false;
-    }
     if (strlen(text) != got || !readPadMapping(text, mapping, why, sizeof why)) {
         if (strlen(text) != got) snprintf(why, sizeof why, "it is not text");
         snprintf(problem, static_cast<size_t>(problemSize), "pad mapping %s: %s", path.c_str(), why);

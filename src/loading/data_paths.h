@@ -9,6 +9,8 @@ const char *const aiMapPath = "data/aimap.bmp";
 const char *const zoomInPath = "data/camera_in.wav";
 const char *const zoomOutPath = "data/camera_out.wav";
 const char *const shotPath = "data/twang.wav";
+// The desktop window's icon: not a data file of the game, which does without it.
+const char *const iconPath = "data/icon.bmp";
 
 // All eight, in the order the data hash reads them.
 extern const char *const gameDataFiles[8];

@@ -1,10 +1,14 @@
 // The hash of the data files that ties a journal to the data it was made with.
 #include "record/data_hash.h"
 
-#include <cstdio>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
+#include "loading/data_file.h"
 #include "loading/data_paths.h"
+#include "loading/load_failure.h"
 
 namespace {
 
@@ -30,21 +34,37 @@ uint64_t dataFilesHash() {
     Fnv64 hash;
     for (const char *path : gameDataFiles) {
         hash.add(path, strlen(path) + 1);
-        FILE *file = fopen(path, "rb");
-        if (file == nullptr) {
-            hash.addU64(~0ull);
-            continue;
+        // Opened and looked at as the loader does. A pipe or a device would
+        // block the hash or never end, and the loader refuses it (and a file
+        // too large) anyway: the refusal comes here, before a journal is
+        // created or trusted, in the loader's own words.
+        LoadProblem problem;
+        int fd;
+        size_t size;
+        int openError;
+        if (openPlainFile(path, DataFileKind, &fd, &size, &problem, &openError) != 0) {
+            if (openError != 0) {
+                // A missing or unreadable file hashes as a marker; the
+                // loader names it later, if the game gets that far.
+                hash.addU64(~0ull);
+                continue;
+            }
+            failLoading(path, "%s", problem.text);
         }
+        // Never past the size looked at: the bytes the loader will read.
         unsigned char buffer[65536];
-        size_t got;
-        uint64_t size = 0;
+        uint64_t got = 0;
         Fnv64 contents;
-        while ((got = fread(buffer, 1, sizeof buffer, file)) > 0) {
-            contents.add(buffer, got);
-            size += got;
+        while (got < size) {
+            size_t want = size - got < sizeof buffer ? static_cast<size_t>(size - got) : sizeof buffer;
+            ssize_t n = read(fd, buffer, want);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            contents.add(buffer, static_cast<size_t>(n));
+            got += static_cast<uint64_t>(n);
         }
-        fclose(file);
-        hash.addU64(size);
+        close(fd);
+        hash.addU64(got);
         hash.addU64(contents.value);
     }
     return hash.value;

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "loading/data_file.h"
 #include "record/checked_output.h"
 #include "record/data_hash.h"
 #include "shell/game_state.h"
@@ -37,6 +38,20 @@ const int tagEnd = 'Z';        // the game left; nothing follows
 // up to the last second even if the process is killed outright.
 const uint32_t flushEveryMs = 1000;
 
+const FileKind JournalFileKind = {maxJournalBytes, "a journal"};
+
+// How far a clock step moves, either way: the game takes the difference of
+// two readings as signed, so a step past 2^31 is a move back.
+uint64_t clockMove(uint32_t step) {
+    int32_t move = static_cast<int32_t>(step);
+    return move < 0 ? static_cast<uint64_t>(-static_cast<int64_t>(move)) : static_cast<uint64_t>(move);
+}
+
+// The most a journal may make the game do by the time `bytes` of it are read
+// (journal.h): the clock's travel, and the inputs its runs repeat.
+uint64_t travelBudget(uint64_t bytes) { return journalTravelAllowanceMs + journalTravelPerByteMs * bytes; }
+uint64_t repeatBudget(uint64_t bytes) { return journalRepeatAllowance + journalRepeatsPerByte * bytes; }
+
 // ---- Writing ----
 
 struct Recorder {
@@ -50,11 +65,21 @@ struct Recorder {
     int runTag = 0;     // tagSameTick or tagNoEvent while a run is being counted
     uint32_t runCount = 0;
     uint32_t lastFlushTick = 0;
+    // What the journal makes a replay do so far, and the bytes it has been
+    // handed (the header included): the replay counts the same against the
+    // bytes it has read, which are never fewer at the same input.
+    uint64_t bytesWritten = 0;
+    uint64_t travel = 0;
+    uint64_t repeats = 0;
+    bool stopped = false; // closed, complete up to where a replay would refuse it
 };
 
 Recorder recorder;
 
-void putByte(int byte) { putChecked(&recorder.out, byte); }
+void putByte(int byte) {
+    recorder.bytesWritten++;
+    putChecked(&recorder.out, byte);
+}
 
 void putVarint(uint32_t value) {
     while (value >= 0x80) {
@@ -81,6 +106,31 @@ void countInRun(int tag) {
     if (recorder.runTag != tag || recorder.runCount == UINT32_MAX) endRun();
     recorder.runTag = tag;
     recorder.runCount++;
+    recorder.repeats++;
+}
+
+// The journal ends here, whole up to the last input recorded, which a replay
+// takes; the game plays on unrecorded. `why` says what the next input would
+// have cost.
+void stopJournal(const char *why) {
+    endRun();
+    if (closeChecked(&recorder.out)) {
+        recorder.heldUpToMs = recorder.lastTick;
+        recorder.stopped = true;
+        fprintf(stderr, "%s: journal %s stops here: %s, more than a replay takes; nothing more goes into it\n", checkedOutputProgram,
+                recorder.out.path, why);
+    }
+}
+
+// False, with the journal stopped, when one more repeated input would take
+// the runs past what a replay allows for the bytes written so far.
+bool roomForRepeat() {
+    if (recorder.repeats + 1 <= repeatBudget(recorder.bytesWritten)) return true;
+    char why[160];
+    snprintf(why, sizeof why, "its runs of unchanged clock readings and empty polls reach %llu inputs",
+             static_cast<unsigned long long>(recorder.repeats + 1));
+    stopJournal(why);
+    return false;
 }
 
 void putEvent(const SDL_Event &e) {
@@ -152,8 +202,25 @@ void putEvent(const SDL_Event &e) {
 // matters more than its journal.
 Uint32 recordTicks() {
     uint32_t now = recorder.innerTicks();
-    if (recorder.out.failed) return now;
+    if (recorder.out.failed || recorder.stopped) return now;
+    if (recorder.haveTick && now != recorder.lastTick) {
+        uint64_t travel = recorder.travel + clockMove(now - recorder.lastTick);
+        if (travel > travelBudget(recorder.bytesWritten)) {
+            // A process stopped for hours, or a machine whose clock counts
+            // its sleep: the game plays on as it would, but a journal holding
+            // the step would be refused, so it ends before it, whole up to
+            // there. The bytes written so far are fewer than a replay will
+            // have read at this step, so the recorder is the stricter side.
+            char why[160];
+            long long move = static_cast<int32_t>(now - recorder.lastTick);
+            snprintf(why, sizeof why, "the clock moved %lld ms at once", move);
+            stopJournal(why);
+            return now;
+        }
+        recorder.travel = travel;
+    }
     if (recorder.haveTick && now == recorder.lastTick) {
+        if (!roomForRepeat()) return now;
         countInRun(tagSameTick);
     } else {
         endRun();
@@ -172,11 +239,13 @@ Uint32 recordTicks() {
 
 int recordEvents(SDL_Event *event) {
     if (recorder.innerEvents(event) == 0) {
-        if (recorder.out.failed) return 0;
-        countInRun(tagNoEvent);
+        if (recorder.out.failed || recorder.stopped) return 0;
+        // A title screen left idle polls every 10 ms and writes nothing but
+        // a growing run: the budget of repeats is what ends such a journal.
+        if (roomForRepeat()) countInRun(tagNoEvent);
         return 0;
     }
-    if (recorder.out.failed) return 1;
+    if (recorder.out.failed || recorder.stopped) return 1;
     endRun();
     putEvent(*event);
     // Events are rare next to clock readings, and the last one before a kill
@@ -198,11 +267,14 @@ struct Player {
     // SDL_QUIT, so a signal stops a watched replay as a closed window does.
     int (*windowEvents)(SDL_Event *) = SDL_PollEvent;
     long offset = 0;        // bytes read so far
+    long size = 0;          // the file's size when it was opened: nothing past it is read
     uint64_t inputs = 0;    // inputs handed to the game so far
     uint32_t lastTick = 0;
     bool haveTick = false;
     int runTag = 0;
     uint32_t runLeft = 0;
+    uint64_t travel = 0;  // the clock's moves after the first reading, added up
+    uint64_t repeats = 0; // the inputs every run record so far hands out
     // Pacing: the first recorded reading is matched to this wall-clock moment.
     bool paceStarted = false;
     uint32_t paceRecorded = 0;
@@ -227,6 +299,7 @@ const char *kindName(InputKind kind) { return kind == ClockReading ? "a clock re
 }
 
 int getByte() {
+    if (player.offset >= player.size) return EOF;
     int byte = getc(player.file);
     if (byte != EOF) player.offset++;
     return byte;
@@ -386,15 +459,38 @@ uint32_t nextInput(InputKind wanted, SDL_Event *event) {
                     kindName(wanted), static_cast<unsigned long long>(player.inputs), kindName(held), at);
     }
     switch (tag) {
-    case tagTick:
-        player.lastTick += getVarint(wanted);
+    case tagTick: {
+        uint32_t step = getVarint(wanted);
+        // The frame driver catches up every 10 ms tick the clock moved, so a
+        // few bytes whose clock leaps, or many steps of an hour each, would
+        // cost hours of work; the clock may travel only as far as the bytes
+        // read so far allow, and the recorder stops before it would travel
+        // further (recordTicks).
+        if (player.haveTick) {
+            player.travel += clockMove(step);
+            unsigned long long allowed = travelBudget(static_cast<uint64_t>(player.offset));
+            if (player.travel > allowed) {
+                replayFails("it is damaged at byte %ld: the clock has moved %llu ms in all by here, more than the %llu ms its first %ld bytes allow",
+                            at, static_cast<unsigned long long>(player.travel), allowed, player.offset);
+            }
+        }
+        player.lastTick += step;
         player.haveTick = true;
         return player.lastTick;
+    }
     case tagSameTick:
     case tagNoEvent: {
         uint32_t count = getVarint(wanted);
         if (count == 0 || (tag == tagSameTick && !player.haveTick)) {
             replayFails("it is damaged at byte %ld: an empty or unfounded run", at);
+        }
+        // A run of a few bytes could repeat billions of inputs: the runs may
+        // hand out only as many as the bytes read so far allow.
+        player.repeats += count;
+        unsigned long long allowed = repeatBudget(static_cast<uint64_t>(player.offset));
+        if (player.repeats > allowed) {
+            replayFails("it is damaged at byte %ld: its runs repeat %llu inputs in all by here, more than the %llu its first %ld bytes allow",
+                        at, static_cast<unsigned long long>(player.repeats), allowed, player.offset);
         }
         player.runTag = tag;
         player.runLeft = count - 1;
@@ -483,6 +579,10 @@ bool writeJournalHeader(FILE *file, const JournalOrigin &origin) {
 }
 
 bool startRecording(const char *path, const JournalOrigin &origin, char *error, int errorSize) {
+    // The header first: hashing the data may refuse a data file, and then
+    // no journal is left behind.
+    unsigned char header[journalHeaderMax];
+    size_t headerSize = journalHeader(header, origin);
     FILE *file = fopen(path, "wb");
     if (file == nullptr) {
         setError(error, errorSize, "cannot create journal %s: %s", path, strerror(errno));
@@ -491,8 +591,8 @@ bool startRecording(const char *path, const JournalOrigin &origin, char *error, 
     recorder = Recorder{};
     adoptChecked(&recorder.out, file, path, true);
     recorder.recording = true;
-    unsigned char header[journalHeaderMax];
-    writeChecked(&recorder.out, header, journalHeader(header, origin));
+    writeChecked(&recorder.out, header, headerSize);
+    recorder.bytesWritten = headerSize;
     flushChecked(&recorder.out);
 
     recorder.innerTicks = game.tickSource;
@@ -503,9 +603,18 @@ bool startRecording(const char *path, const JournalOrigin &origin, char *error, 
 }
 
 bool startReplay(const char *path, bool paced, char *error, int errorSize) {
-    FILE *file = fopen(path, "rb");
+    // Opened and looked at first: a pipe would wait for a writer, a device
+    // would never end, and a journal far larger than any game's is damage.
+    LoadProblem problem;
+    size_t size = 0;
+    int openError = 0;
+    FILE *file = openBoundedStream(path, JournalFileKind, &size, &problem, &openError);
     if (file == nullptr) {
-        setError(error, errorSize, "cannot open journal %s: %s", path, strerror(errno));
+        if (openError != 0) {
+            setError(error, errorSize, "cannot open journal %s: %s", path, strerror(openError));
+        } else {
+            setError(error, errorSize, "cannot read journal %s: %s", path, problem.text);
+        }
         return false;
     }
     unsigned char magic[8];
@@ -552,6 +661,7 @@ bool startReplay(const char *path, bool paced, char *error, int errorSize) {
     player.paced = paced;
     player.windowEvents = game.eventSource;
     player.offset = ftell(file);
+    player.size = static_cast<long>(size);
     game.tickSource = replayTicks;
     game.eventSource = replayEvents;
     game.pauseSource = replayPause;
@@ -561,14 +671,14 @@ bool startReplay(const char *path, bool paced, char *error, int errorSize) {
 void finishJournal() {
     if (recorder.recording) {
         recorder.recording = false;
-        if (!recorder.out.failed) {
+        if (!recorder.out.failed && !recorder.stopped) {
             endRun();
             putByte(tagEnd);
             closeChecked(&recorder.out);
         }
         // Said again as the game leaves, where a player looks: what the
         // journal holds still replays, up to where it stops.
-        if (recorder.out.failed) {
+        if (recorder.out.failed || recorder.stopped) {
             fprintf(stderr, "%s: journal %s is incomplete: it holds the first %u.%03u s of the session, no further\n",
                     checkedOutputProgram, recorder.out.path, recorder.heldUpToMs / 1000, recorder.heldUpToMs % 1000);
         }

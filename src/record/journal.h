@@ -1,6 +1,7 @@
 // The journal: every input a game takes, recorded as it is consumed and played back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -18,6 +19,28 @@ enum JournalOriginKind : uint8_t {
 
 // The format this game writes and reads.
 const uint16_t journalFormatVersion = 1;
+
+// What a journal may make the game do, against its length. The frame driver
+// catches up every 10 ms tick the clock moved, and a run record of a few
+// bytes hands out up to 2^32 - 1 inputs, so a small journal could cost hours
+// of work; a replay bounds both by the bytes it has read. After the first
+// reading, the clock's travel (every step's move, either way, added up) may
+// reach at most journalTravelAllowanceMs + journalTravelPerByteMs per byte
+// read, and the readings and polls the runs repeat at most
+// journalRepeatAllowance + journalRepeatsPerByte per byte read. The
+// allowances are an hour asleep or idle on the title screen (which polls
+// every 10 ms); a recorded game's clock travels about 2.5 ms a byte and its
+// runs repeat under one input a byte (docs/JOURNAL.md has the figures). Past
+// either is damage, and the recorder stops a live game's journal before it
+// gets there.
+const uint64_t journalTravelAllowanceMs = 3600u * 1000u;
+const uint64_t journalTravelPerByteMs = 200;
+const uint64_t journalRepeatAllowance = 360000;
+const uint64_t journalRepeatsPerByte = 20;
+
+// Far beyond a day of play (a two-minute game is about 50 KB); a larger file
+// is refused before a byte of it is read.
+const size_t maxJournalBytes = size_t{256} << 20;
 
 // Writes a header for this game and its data, as a recording begins, to
 // `file`; the journal's records follow it.

@@ -18,6 +18,8 @@
 #include "play/controls.h"
 #include "play/frame.h"
 #include "desktop/pad_translate.h"
+#include "loading/data_paths.h"
+#include "loading/icon_file.h"
 #include "shell/assets.h"
 #include "desktop/command_line.h"
 #include "desktop/environment.h"
@@ -207,10 +209,15 @@ void startUp() {
                 strerror(errno != 0 ? errno : EIO));
     }
 
-    // The desktop window's icon, when the data has one: the game does without.
-    if (SDL_Surface *icon = SDL_LoadBMP("data/icon.bmp")) {
+    // The desktop window's icon, when the data has one: the game does without,
+    // and without a word when there is no file. A bad one costs nothing:
+    // the file and its header are checked before anything is decoded.
+    LoadProblem iconProblem;
+    if (SDL_Surface *icon = loadIcon(iconPath, &iconProblem)) {
         SDL_WM_SetIcon(icon, nullptr);
         SDL_FreeSurface(icon);
+    } else if (iconProblem.text[0] != '\0') {
+        fprintf(stderr, "watchpost: %s: %s; the window goes without its icon\n", iconPath, iconProblem.text);
     }
     game.screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, 16, videoFlags);
     if (game.screen == nullptr) {

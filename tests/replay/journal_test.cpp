@@ -395,4 +395,206 @@ TEST_F(JournalDeathTest, AKeyOrModifierNoSdlNamesIsDamage) {
     }
 }
 
+// The bytes of a header for this game and its data: every journal's first.
+std::string journalHeaderBytes() {
+    FILE *f = tmpfile();
+    EXPECT_NE(f, nullptr);
+    EXPECT_TRUE(writeJournalHeader(f, {JournalLive, 0, 0}));
+    std::string bytes(static_cast<size_t>(ftell(f)), '\0');
+    rewind(f);
+    EXPECT_EQ(fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+    fclose(f);
+    return bytes;
+}
+
+void appendVarint(std::string &bytes, uint32_t value) {
+    for (; value >= 0x80; value >>= 7) bytes += static_cast<char>((value & 0x7F) | 0x80);
+    bytes += static_cast<char>(value);
+}
+
+void writeFile(const std::string &path, const std::string &bytes) {
+    FILE *f = fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    EXPECT_EQ(fclose(f), 0);
+}
+
+size_t varintLength(uint32_t value) {
+    std::string bytes;
+    appendVarint(bytes, value);
+    return bytes.size();
+}
+
+uint64_t travelAllowed(uint64_t bytes) { return journalTravelAllowanceMs + journalTravelPerByteMs * bytes; }
+uint64_t repeatsAllowed(uint64_t bytes) { return journalRepeatAllowance + journalRepeatsPerByte * bytes; }
+
+// The frame driver catches up every 10 ms tick the clock moved, and a run of
+// a few bytes could repeat billions of inputs: the clock's travel and the
+// runs' repeats may reach exactly what the bytes read so far allow, and one
+// more is damage, refused where it is read. Each kind at the budget's edge,
+// in a journal of a few bytes (the allowance) and one padded with a thousand
+// empty polls (so much more a byte); the first reading is far from 0 and
+// counts for nothing.
+TEST_F(JournalDeathTest, TheClockTravelsAndTheRunsRepeatAsFarAsTheBytesReadAllowAndNoFurther) {
+    enum Kind { Forward, Backward, SameTick, NoEvent };
+    const char *names[] = {"a step forward", "a step back", "a same-tick run", "a run of empty polls"};
+    const uint32_t first = 0x80000005u;
+    const std::string header = journalHeaderBytes();
+    for (Kind kind : {Forward, Backward, SameTick, NoEvent}) {
+        for (int pad : {0, 1000}) {
+            for (uint32_t past : {0u, 1u}) {
+                SCOPED_TRACE(std::string(names[kind]) + ", " + std::to_string(pad) + " polls before, " + (past ? "one past" : "at the edge"));
+                std::string bytes = header + "T";
+                appendVarint(bytes, first);
+                for (int i = 0; i < pad; i++) bytes += std::string("N\x01", 2);
+                const long at = static_cast<long>(bytes.size());
+                uint32_t value = 0;
+                if (kind == Forward || kind == Backward) {
+                    uint64_t move = 0;
+                    for (size_t length = 1; length <= 5 && move == 0; length++) {
+                        uint64_t allowed = travelAllowed(bytes.size() + 1 + length);
+                        uint32_t step = static_cast<uint32_t>(kind == Forward ? allowed : 0 - allowed);
+                        if (varintLength(step) == length) move = allowed;
+                    }
+                    ASSERT_NE(move, 0u);
+                    move += past;
+                    value = kind == Forward ? static_cast<uint32_t>(move) : static_cast<uint32_t>(0 - move);
+                    bytes += "T";
+                } else {
+                    for (size_t length = 1; length <= 5 && value == 0; length++) {
+                        uint64_t count = repeatsAllowed(bytes.size() + 1 + length) - static_cast<uint64_t>(pad);
+                        if (varintLength(static_cast<uint32_t>(count)) == length) value = static_cast<uint32_t>(count);
+                    }
+                    ASSERT_NE(value, 0u);
+                    value += past;
+                    bytes += kind == SameTick ? "R" : "N";
+                }
+                appendVarint(bytes, value);
+                const long read = static_cast<long>(bytes.size());
+                ASSERT_EQ(varintLength(value), varintLength(value - past)) << "the edge and one past it are as long";
+                bytes += "Z";
+                writeFile(path, bytes);
+
+                char error[512] = {};
+                ASSERT_TRUE(startReplay(path.c_str(), false, error, sizeof error)) << error;
+                EXPECT_EQ(ticksNow(), first);
+                SDL_Event e;
+                for (int i = 0; i < pad; i++) EXPECT_EQ(pollInput(&e), 0);
+                std::string says;
+                if (kind == Forward || kind == Backward) {
+                    uint64_t travel = kind == Forward ? value : 0u - value;
+                    says = "it is damaged at byte " + std::to_string(at) + ": the clock has moved " + std::to_string(travel) +
+                           " ms in all by here, more than the " + std::to_string(travelAllowed(static_cast<uint64_t>(read))) +
+                           " ms its first " + std::to_string(read) + " bytes allow";
+                } else {
+                    says = "it is damaged at byte " + std::to_string(at) + ": its runs repeat " + std::to_string(pad + uint64_t{value}) +
+                           " inputs in all by here, more than the " + std::to_string(repeatsAllowed(static_cast<uint64_t>(read))) +
+                           " its first " + std::to_string(read) + " bytes allow";
+                }
+                if (past) {
+                    if (kind == NoEvent) {
+                        EXPECT_EXIT(pollInput(&e), testing::ExitedWithCode(1), says);
+                    } else {
+                        EXPECT_EXIT(ticksNow(), testing::ExitedWithCode(1), says);
+                    }
+                    abandonReplay();
+                    continue;
+                }
+                if (kind == Forward || kind == Backward) {
+                    EXPECT_EQ(ticksNow(), first + value);
+                } else {
+                    for (uint32_t i = 0; i < value; i++) {
+                        if (kind == SameTick) {
+                            ASSERT_EQ(ticksNow(), first) << "repeat " << i;
+                        } else {
+                            ASSERT_EQ(pollInput(&e), 0) << "repeat " << i;
+                        }
+                    }
+                }
+                finishJournal(); // every input taken: the end mark is next
+            }
+        }
+    }
+}
+
+// A live game whose process was stopped for hours, or whose title screen was
+// left polling for more than an hour, plays on; its journal ends before the
+// input that would take it past what a replay allows for the bytes written so
+// far, whole up to there, and says so once. A journal that reaches exactly
+// that edge replays whole: the bytes a replay has read at the same input are
+// always more than the recorder had written.
+TEST_F(JournalDeathTest, TheRecorderStopsBeforeTheBudgetAReplayWouldRefuseAndWhatItRecordsReplays) {
+    // As the recorder sees it at the step or the run: the header and "T 5"
+    // written (a run not yet written counts for nothing).
+    const uint64_t written = journalHeaderBytes().size() + 2;
+    const uint64_t travel = travelAllowed(written);
+    const uint64_t repeats = repeatsAllowed(written);
+    struct Row {
+        const char *what;
+        std::vector<Input> inputs;
+        size_t keeps;      // the inputs the journal holds when it stops; all of them when it does not
+        std::string stops; // what the recorder says when it stops, or empty
+    };
+    auto steps = [](uint64_t move, bool back) {
+        uint32_t to = 5u + static_cast<uint32_t>(back ? 0 - move : move);
+        return std::vector<Input>{clockAt(5), nothing(), clockAt(to), nothing(), clockAt(to + 1)};
+    };
+    auto run = [](Input repeated, uint64_t count) {
+        std::vector<Input> inputs = {clockAt(5)};
+        inputs.insert(inputs.end(), count, repeated);
+        SDL_Event quit = {};
+        quit.type = SDL_QUIT;
+        inputs.push_back(event(quit)); // not a repeat
+        return inputs;
+    };
+    std::vector<Row> rows = {
+        {"a step forward to the edge", steps(travel, false), 5, ""},
+        {"a step back to the edge", steps(travel, true), 5, ""},
+        {"a step forward one past it", steps(travel + 1, false), 2,
+         "the clock moved " + std::to_string(travel + 1) + " ms at once"},
+        {"a step back one past it", steps(travel + 1, true), 2,
+         "the clock moved -" + std::to_string(travel + 1) + " ms at once"},
+        {"same-tick readings to the edge", run(clockAt(5), repeats), 0, ""},
+        {"empty polls to the edge", run(nothing(), repeats), 0, ""},
+        {"same-tick readings one past it", run(clockAt(5), repeats + 1), 1 + repeats,
+         "its runs of unchanged clock readings and empty polls reach " + std::to_string(repeats + 1) + " inputs"},
+        {"empty polls one past it", run(nothing(), repeats + 1), 1 + repeats,
+         "its runs of unchanged clock readings and empty polls reach " + std::to_string(repeats + 1) + " inputs"},
+    };
+    for (Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        if (row.keeps == 0) row.keeps = row.inputs.size();
+        testing::internal::CaptureStderr();
+        record(row.inputs);
+        std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(scriptAt, row.inputs.size()) << "the game took every input";
+        if (row.stops.empty()) {
+            EXPECT_EQ(said, "");
+        } else {
+            EXPECT_EQ(said, "watchpost: journal " + path + " stops here: " + row.stops +
+                                ", more than a replay takes; nothing more goes into it\n"
+                                "watchpost: journal " + path + " is incomplete: it holds the first 0.005 s of the session, no further\n");
+        }
+        char error[512] = {};
+        ASSERT_TRUE(startReplay(path.c_str(), false, error, sizeof error)) << error;
+        SDL_Event e;
+        for (size_t i = 0; i < row.keeps; i++) {
+            const Input &in = row.inputs[i];
+            if (in.clock) {
+                ASSERT_EQ(ticksNow(), in.ticks) << "input " << i;
+            } else {
+                ASSERT_EQ(pollInput(&e), in.hasEvent ? 1 : 0) << "input " << i;
+            }
+        }
+        if (row.stops.empty()) {
+            finishJournal();
+        } else {
+            const Input &next = row.inputs[row.keeps];
+            EXPECT_EXIT(next.clock ? static_cast<void>(ticksNow()) : static_cast<void>(pollInput(&e)), testing::ExitedWithCode(1),
+                        "it ends early, cut short at byte");
+            abandonReplay();
+        }
+    }
+}
+
 } // namespace
