@@ -13,9 +13,10 @@ if [ "${1:-}" = game ]; then
   packages+=("$@")
 else
   # libx11-dev: the end-to-end X tools; file: CPack's .deb generator reads
-  # the executables' types with it; appstream: the metainfo's check; nodejs: the page's server test.
+  # the executables' types with it; appstream: the metainfo's check; nodejs: the page's server test;
+  # python3: the measuring scripts the documented commands run.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick dpkg-dev
-             libx11-dev file appstream nodejs clang-14 libclang-rt-14-dev "$@") # clang: the fuzz targets (scripts/fuzz.sh)
+             libx11-dev file appstream nodejs python3 clang-14 libclang-rt-14-dev "$@") # clang: the fuzz targets (scripts/fuzz.sh)
 fi
 
 # Every build goes through ccache when it is there (scripts/ccache.bash).
