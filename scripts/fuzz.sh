@@ -110,13 +110,16 @@ for target in "${targets[@]}"; do
 done
 
 # The memory of each running target, once a minute: minute, VmRSS in kB, and
-# the executions of its last progress line.
+# the executions of its last progress line. Each minute's sample is taken 5 s
+# before the minute ends, so the last one still finds the targets running.
 sample_memory() {
-  local minute=0 i target rss runs
+  local minute=0 i target rss runs start now
+  start=$(date +%s)
   for target in "${targets[@]}"; do : >"$build/logs/$target-rss.txt"; done
   while :; do
-    sleep 60
     minute=$((minute + 1))
+    now=$(date +%s)
+    [ $((start + 60 * minute - 5)) -le "$now" ] || sleep $((start + 60 * minute - 5 - now))
     local alive=0
     for i in "${!targets[@]}"; do
       target=${targets[$i]}
@@ -170,7 +173,8 @@ if [ -n "$sampler" ]; then
     # Minute 1, then every tenth: "RSS 41 MB at 1 min (12345 runs), ...".
     line=$(awk -F '\t' '$1 == 1 || $1 % 10 == 0 { printf "%s%d MB at %d min (%s runs)", sep, $2 / 1024, $1, $3; sep = ", " }' \
       "$build/logs/$target-rss.txt")
-    printf '%s\tresident memory %s\n' "$target" "${line:-not sampled}" >>"$build/figures.txt"
+    peak=$(sed -n 's/^stat::peak_rss_mb: *//p' "$build/logs/$target.log" | tail -n 1)
+    printf '%s\tresident memory %s; peak %s MB\n' "$target" "${line:-not sampled}" "${peak:-?}" >>"$build/figures.txt"
   done
 fi
 sed 's/^/fuzz: /' "$build/figures.txt"
