@@ -2,6 +2,7 @@
 #include <dirent.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -29,13 +30,17 @@ int savedFrames(const std::string &dir) {
 }
 
 // The game in a folder of good data, its frames saved, asked to quit (SIGTERM)
-// a while after its serial line.
+// once it has shown its title (however long that takes: under emulation
+// the title comes seconds later).
 ProcessResult runGameSeen(const std::string &dir, std::vector<std::string> env, const std::vector<std::string> &args = {}) {
     env.push_back("SDL_VIDEO_DUMMY_SAVE_FRAMES=1");
     env.push_back("WATCHPOST_MENU_LOG=" + dir + "/menu.log");
     std::vector<std::string> argv = {gameBinary()};
     argv.insert(argv.end(), args.begin(), args.end());
-    return runProcess(argv, env, dir, 60000, 2500);
+    RunPlan plan;
+    plan.signal = SIGTERM;
+    plan.signalWhen = [dir] { return savedFrames(dir) > 0; };
+    return runProcessWith(argv, env, dir, 120000, plan);
 }
 
 struct SoundCase {

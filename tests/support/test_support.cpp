@@ -172,7 +172,9 @@ ProcessResult runProcessWith(const std::vector<std::string> &argv, const std::ve
             break;
         }
         if (plan.signal != 0 && !signalSent && signalAt == std::chrono::steady_clock::time_point::max()) {
-            bool ready = plan.signalWhenLineIn.empty() ? !result.out.empty() : holdsLine(plan.signalWhenLineIn);
+            bool ready = plan.signalWhen          ? plan.signalWhen()
+                         : plan.signalWhenLineIn.empty() ? !result.out.empty()
+                                                         : holdsLine(plan.signalWhenLineIn);
             if (ready) signalAt = now + std::chrono::milliseconds(plan.signalAfterMs);
         }
         if (!signalSent && now >= signalAt) {

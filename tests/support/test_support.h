@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -81,6 +82,7 @@ struct RunPlan {
     std::string signalWhenLineIn; // a file: the signal waits until it holds a whole line;
                                   // empty: until the program first writes to standard output
     int signalAfterMs = 0;        // and then this long
+    std::function<bool()> signalWhen; // when set, the signal waits until this holds instead
     bool closeOutAfterLine = false; // standard output read no more after its first line, as `| head -1`
 };
 
