@@ -127,6 +127,8 @@ std::vector<Row> signalRows() {
     };
 }
 
+// The files of the bounded-read rows, made where a row names them.
+
 void makePipe(const std::string &path) {
     remove(path.c_str());
     ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
@@ -217,7 +219,7 @@ const char *const SpoiltData = "data/citee2.bmp";
 // status, no hang.
 std::vector<Row> boundedReadRows() {
     std::vector<Row> all;
-    // Every row has the committed journal in its folder, to replay.
+    // The committed journal in the row's folder, for the rows that replay it.
     const Prepared journal = {Prepared::Copy, "{dir}/journal.wpj", "{journal}"};
     // A data file: the data hash of a journal refuses it before a journal is
     // made or trusted, in the loader's words.
@@ -299,7 +301,7 @@ std::vector<Row> boundedReadRows() {
          "it holds " + std::to_string(PadMapBound + 1) + " bytes; a pad mapping may hold at most " + std::to_string(PadMapBound)},
     };
     for (const Spoiling &s : padSpoilings) {
-        all.push_back({"PadMap" + s.name, "watchpost", {"--desktop"}, {journal, {Prepared::Made, "{dir}/pad.conf", "", s.make}}, {}, 1,
+        all.push_back({"PadMap" + s.name, "watchpost", {"--desktop"}, {{Prepared::Made, "{dir}/pad.conf", "", s.make}}, {}, 1,
                        alone(literal("watchpost: pad mapping {dir}/pad.conf: " + s.problem)), {},
                        {"WATCHPOST_PAD_MAP={dir}/pad.conf"}});
     }
@@ -316,7 +318,7 @@ std::vector<Row> boundedReadRows() {
     };
     for (const Spoiling &s : iconSpoilings) {
         // A quit request once it runs: the game must load and play.
-        all.push_back({"Icon" + s.name, "watchpost", {}, {journal, {Prepared::Made, "{dir}/data/icon.bmp", "", s.make}},
+        all.push_back({"Icon" + s.name, "watchpost", {}, {{Prepared::Made, "{dir}/data/icon.bmp", "", s.make}},
                        signalAtStart(SIGTERM), 0, alone(literal("watchpost: data/icon.bmp: " + s.problem + "; the window goes without its icon")),
                        {}});
     }
