@@ -1,168 +1,20 @@
-// Every program run the way careless players run them: outputs onto inputs, links, the data folder, signals, a closed pipe.
+// Every program run the way careless players run them: outputs onto inputs, links, the data folder, signals, a closed pipe, and every file it reads made a pipe, a device or too large.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <csignal>
-#include <filesystem>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "file_bytes.h"
 #include "game_run.h"
+#include "outside_the_lab_row.h"
 
 namespace {
-
-// A file made in the run's folder before the program starts. Rows of other
-// classes (a FIFO, a device or an oversized file as an input) add their kinds.
-struct Prepared {
-    enum Kind {
-        Copy,     // a copy of `from`
-        Symlink,  // a symbolic link to `from`
-        HardLink, // a hard link to `from`
-    } kind;
-    std::string path;
-    std::string from;
-};
-
-// What must hold once the program has ended.
-struct Afterwards {
-    enum Kind {
-        SameBytes,      // `path` holds exactly what `other` holds
-        Absent,         // `path` was not created
-        NothingNew,     // the run's folder and its data/ hold what they held before
-        ReplaysToLines, // the journal `path`, replayed by the runner, ends cleanly and gives the lines in `other`, of which there are some
-        ReplaysCleanly, // the journal `path` replays to its end mark with status 0
-        LinesFrom,      // `path` holds whole lines, at least one, and they begin the file `other` but are fewer
-        WholeLines,     // `path` holds at least two lines, every one of them ended
-    } kind;
-    std::string path;
-    std::string other;
-};
-
-// One row: a program, its arguments, the files made for it, what is done to
-// it while it runs, and what it must do. In paths and arguments "{dir}" is
-// the run's own folder (holding a copy of the generated data in data/),
-// "{journal}" the committed journal tests/journals/catch.wpj and "{lines}"
-// its lines.
-struct Row {
-    const char *name;
-    const char *program; // "watchpost" (the game, without a menu program) or a tool of the build
-    std::vector<std::string> args;
-    std::vector<Prepared> prepare;
-    RunPlan plan; // a signal and when it is sent, or standard output closed
-    int status;
-    std::string says; // a line of standard error begins "PROGRAM: " and this (placeholders filled); empty: none looked for
-    std::vector<Afterwards> after;
-};
-
-std::string fill(std::string text, const std::string &dir) {
-    const std::pair<std::string, std::string> names[] = {
-        {"{dir}", dir},
-        {"{journal}", sourceDir() + "/tests/journals/catch.wpj"},
-        {"{lines}", sourceDir() + "/tests/journals/catch.lines"},
-    };
-    for (const auto &[name, value] : names) {
-        for (size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + value.size())) {
-            text.replace(at, name.size(), value);
-        }
-    }
-    return text;
-}
-
-std::vector<std::string> listing(const std::string &dir) {
-    std::vector<std::string> names;
-    for (const std::string &folder : {dir, dir + "/data"}) {
-        for (const auto &entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string programPath(const std::string &program) {
-    return program == "watchpost" ? std::string(WATCHPOST_NOMENU_BINARY) : toolBinary(program);
-}
-
-// Without a sound device a player's game has to cope by itself; until it
-// does, these runs use SDL's disk driver into /dev/null, never its dummy.
-const std::vector<std::string> headless = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"};
-
-void check(const Afterwards &a, const std::string &dir, const std::vector<std::string> &before) {
-    const std::string path = fill(a.path, dir);
-    const std::string other = fill(a.other, dir);
-    switch (a.kind) {
-    case Afterwards::SameBytes:
-        EXPECT_EQ(readFile(path), readFile(other)) << path << " was changed";
-        break;
-    case Afterwards::Absent:
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path))) << path << " was created";
-        break;
-    case Afterwards::NothingNew:
-        EXPECT_EQ(listing(dir), before) << "a refused run created a file";
-        break;
-    case Afterwards::ReplaysToLines:
-    case Afterwards::ReplaysCleanly: {
-        const std::string replayed = dir + "/replayed.lines";
-        ProcessResult r = runProcess({toolBinary("watchpost-replay"), path, "--lines", replayed, "--data", dir}, {}, dir);
-        EXPECT_EQ(r.status, 0) << path << " does not replay: " << r.err;
-        if (a.kind == Afterwards::ReplaysToLines) {
-            EXPECT_NE(readFile(other), "") << other << " holds no line";
-            EXPECT_EQ(readFile(replayed), readFile(other)) << path << " replays to other lines than " << other;
-        }
-        break;
-    }
-    case Afterwards::LinesFrom: {
-        const std::string got = readFile(path);
-        const std::string whole = readFile(other);
-        EXPECT_FALSE(got.empty()) << path << " holds no line";
-        EXPECT_TRUE(got.empty() || got.back() == '\n') << path << " ends in half a line";
-        EXPECT_LT(got.size(), whole.size()) << "the run was not stopped early";
-        EXPECT_EQ(whole.compare(0, got.size(), got), 0) << path << " is not where " << other << " begins";
-        break;
-    }
-    case Afterwards::WholeLines: {
-        const std::string got = readFile(path);
-        EXPECT_GE(std::count(got.begin(), got.end(), '\n'), 2) << path << ": " << got;
-        EXPECT_TRUE(!got.empty() && got.back() == '\n') << path << " ends in half a line";
-        break;
-    }
-    }
-}
-
-void runRow(const Row &row) {
-    const std::string dir = makeGameDir();
-    for (const Prepared &p : row.prepare) {
-        const std::string path = fill(p.path, dir);
-        const std::string from = fill(p.from, dir);
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        switch (p.kind) {
-        case Prepared::Copy: std::filesystem::copy_file(from, path); break;
-        case Prepared::Symlink: std::filesystem::create_symlink(from, path); break;
-        case Prepared::HardLink: std::filesystem::create_hard_link(from, path); break;
-        }
-    }
-    const std::vector<std::string> before = listing(dir);
-    std::vector<std::string> argv = {programPath(row.program)};
-    for (const std::string &arg : row.args) argv.push_back(fill(arg, dir));
-    RunPlan plan = row.plan;
-    plan.signalWhenLineIn = fill(plan.signalWhenLineIn, dir);
-    ProcessResult r = runProcessWith(argv, headless, dir, 90000, plan);
-
-    SCOPED_TRACE(std::string(row.name) + ": " + testing::PrintToString(argv));
-    EXPECT_FALSE(r.timedOut) << "still running after 90 s";
-    EXPECT_EQ(r.status, row.status) << r.err;
-    const std::string says = fill(row.says, dir);
-    if (!says.empty()) {
-        const std::string line = std::string(row.program) + ": " + says;
-        EXPECT_NE(("\n" + r.err).find("\n" + line), std::string::npos) << "no line " << line << " in:\n" << r.err;
-    }
-    if (row.status == 2) {
-        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "a refusal is one line: " << r.err;
-    }
-    for (const Afterwards &a : row.after) check(a, dir, before);
-    removeGameDir(dir);
-}
 
 // The same committed journal, or a data file, under the names a row writes to.
 const Prepared journalCopy = {Prepared::Copy, "{dir}/j.wpj", "{journal}"};
@@ -186,14 +38,14 @@ RunPlan signalAtStart(int signal) {
 
 // The game at its title screen, recording: the journal gets its end mark.
 Row titleRow(const char *name, int signal) {
-    return {name, "watchpost", {"--record", "{dir}/t.wpj", "--lines", "{dir}/t.lines"}, {}, signalAtStart(signal), 0, "",
+    return {name, "watchpost", {"--record", "{dir}/t.wpj", "--lines", "{dir}/t.lines"}, {}, signalAtStart(signal), 0, Said{},
             {{Afterwards::ReplaysCleanly, "{dir}/t.wpj", ""}, {Afterwards::SameBytes, "{dir}/t.lines", "/dev/null"}}};
 }
 
 // The game in play (watching the committed journal): it leaves as a closed
 // window makes it, its lines whole up to there.
 Row playRow(const char *name, int signal) {
-    return {name, "watchpost", {"--replay", "{journal}", "--lines", "{dir}/p.lines"}, {}, signalWhenLine(signal, "{dir}/p.lines"), 0, "",
+    return {name, "watchpost", {"--replay", "{journal}", "--lines", "{dir}/p.lines"}, {}, signalWhenLine(signal, "{dir}/p.lines"), 0, Said{},
             {{Afterwards::LinesFrom, "{dir}/p.lines", "{lines}"}}};
 }
 
@@ -203,58 +55,62 @@ Row runnerRow(const char *name, int signal) {
     std::vector<std::string> args(std::begin(longRun), std::end(longRun));
     args.insert(args.end(), {"--save", "{dir}/s.wpj", "--lines", "{dir}/s.lines", "--data", "{dir}"});
     return {name, "watchpost-replay", args, {}, signalWhenLine(signal, "{dir}/s.lines"), 128 + signal,
-            "stopped by signal " + std::to_string(signal) + " after ",
+            begins("watchpost-replay", "stopped by signal " + std::to_string(signal) + " after "),
             {{Afterwards::ReplaysToLines, "{dir}/s.wpj", "{dir}/s.lines"}}};
 }
 
-std::vector<Row> rows() {
+// Output paths: refused before anything is opened for writing.
+std::vector<Row> outputPathRows() {
+    return {
+        {"ReplayLinesOntoItsJournal", "watchpost-replay", {"{dir}/j.wpj", "--lines", "{dir}/j.wpj", "--data", "{dir}"}, {journalCopy},
+         {}, 2, begins("watchpost-replay", "{dir}/j.wpj is the same file as {dir}/j.wpj, which this run reads: not written"), {journalKept, nothingNew}},
+        {"ReplaySaveOntoItsLines", "watchpost-replay", {"--random-player", "1", "--minutes", "1", "--save", "{dir}/s.wpj", "--lines",
+         "{dir}/s.wpj", "--data", "{dir}"}, {}, {}, 2, begins("watchpost-replay", "{dir}/s.wpj is the same file as {dir}/s.wpj, which this run also writes"),
+         {{Afterwards::Absent, "{dir}/s.wpj", ""}, nothingNew}},
+        {"ReplayLinesThroughASymlink", "watchpost-replay", {"{dir}/j.wpj", "--lines", "{dir}/link", "--data", "{dir}"},
+         {journalCopy, {Prepared::Symlink, "{dir}/link", "{dir}/j.wpj"}}, {}, 2, begins("watchpost-replay", "{dir}/link is the same file as {dir}/j.wpj"),
+         {journalKept, nothingNew}},
+        {"ReplayCrcsThroughAHardLink", "watchpost-replay", {"{dir}/j.wpj", "--frame-crcs", "{dir}/hard", "--data", "{dir}"},
+         {journalCopy, {Prepared::HardLink, "{dir}/hard", "{dir}/j.wpj"}}, {}, 2, begins("watchpost-replay", "{dir}/hard is the same file as {dir}/j.wpj"),
+         {journalKept, nothingNew}},
+        {"ReplayOutputsOneFileByTwoNames", "watchpost-replay", {"{journal}", "--lines", "{dir}/x.txt", "--frame-crcs", "{dir}/data/../x.txt",
+         "--data", "{dir}"}, {}, {}, 2, begins("watchpost-replay", "{dir}/x.txt is the same file as {dir}/data/../x.txt, which this run also writes"), {nothingNew}},
+        {"ReplayBothOutputsToDevNull", "watchpost-replay", {"{journal}", "--lines", "/dev/null", "--frame-crcs", "/dev/null", "--data",
+         "{dir}"}, {}, {}, 0, Said{}, {nothingNew}},
+        {"ReplayLinesIntoTheDataFolder", "watchpost-replay", {"{journal}", "--lines", "{dir}/data/new.txt", "--data", "{dir}"}, {}, {},
+         2, begins("watchpost-replay", "{dir}/data/new.txt lies in the data folder {dir}/data, which is only read: not written"),
+         {{Afterwards::Absent, "{dir}/data/new.txt", ""}, nothingNew}},
+        {"GameRecordOntoADataFile", "watchpost", {"--record", "data/aimap.bmp"}, {}, {}, 2, begins("watchpost", "{dir}/data/aimap.bmp lies in the data folder"),
+         {dataKept("aimap.bmp"), nothingNew}},
+        {"GameLinesIntoTheDataFolder", "watchpost", {"--lines", "data/new.txt"}, {}, {}, 2, begins("watchpost", "{dir}/data/new.txt lies in the data folder"),
+         {{Afterwards::Absent, "{dir}/data/new.txt", ""}, nothingNew}},
+        {"GameRecordThroughASymlinkToData", "watchpost", {"--record", "{dir}/map"}, {{Prepared::Symlink, "{dir}/map", "{dir}/data/aimap.bmp"}},
+         {}, 2, begins("watchpost", "{dir}/map lies in the data folder {dir}/data"), {dataKept("aimap.bmp"), nothingNew}},
+        {"GameLinesThroughAHardLinkToData", "watchpost", {"--lines", "{dir}/city"}, {{Prepared::HardLink, "{dir}/city", "{dir}/data/citee2.bmp"}},
+         {}, 2, begins("watchpost", "{dir}/city is the same file as {dir}/data/citee2.bmp, which this run reads"), {dataKept("citee2.bmp"), nothingNew}},
+        {"GameRecordAndCrcsOneFile", "watchpost", {"--record", "{dir}/a", "--frame-crcs", "a"}, {}, {}, 2,
+         begins("watchpost", "{dir}/a is the same file as {dir}/a, which this run also writes"), {{Afterwards::Absent, "{dir}/a", ""}, nothingNew}},
+        {"GameLinesOntoTheReplayedJournal", "watchpost", {"--replay", "j.wpj", "--lines", "j.wpj"}, {journalCopy}, {}, 2,
+         begins("watchpost", "{dir}/j.wpj is the same file as {dir}/j.wpj, which this run reads"), {journalKept, nothingNew}},
+        {"ContactSheetOntoItsPicture", "watchpost-contactsheet", {"{dir}/data", "{dir}/data/aimap.bmp"}, {}, {}, 2,
+         begins("watchpost-contactsheet", "{dir}/data/aimap.bmp is the same file as {dir}/data/aimap.bmp, which this run reads"), {dataKept("aimap.bmp"), nothingNew}},
+        {"CostCurveThroughASymlinkToData", "watchpost-costcurve", {"curve.csv", "1"},
+         {{Prepared::Symlink, "{dir}/curve.csv", "{dir}/data/charseq.bmp"}}, {}, 2, begins("watchpost-costcurve", "curve.csv is the same file as data/charseq.bmp"),
+         {dataKept("charseq.bmp"), nothingNew}},
+        {"DatagenOntoItsOwnFiles", "watchpost-datagen", {"{dir}/out"},
+         {{Prepared::Copy, "{dir}/out/citee2.bmp", "{dir}/data/citee2.bmp"}, {Prepared::HardLink, "{dir}/out/aimap.bmp", "{dir}/out/citee2.bmp"}},
+         {}, 2, begins("watchpost-datagen", "{dir}/out/citee2.bmp is the same file as {dir}/out/aimap.bmp, which this run also writes"),
+         {{Afterwards::SameBytes, "{dir}/out/citee2.bmp", "{dir}/data/citee2.bmp"}, nothingNew}},
+    };
+}
+
+// Signals: every one ends the run with its files whole.
+std::vector<Row> signalRows() {
     RunPlan headOne;
     headOne.closeOutAfterLine = true;
     std::vector<std::string> headArgs(std::begin(longRun), std::end(longRun));
     headArgs.insert(headArgs.end(), {"--save", "{dir}/h.wpj", "--data", "{dir}"});
     return {
-        // ---- Output paths: refused before anything is opened for writing.
-        {"ReplayLinesOntoItsJournal", "watchpost-replay", {"{dir}/j.wpj", "--lines", "{dir}/j.wpj", "--data", "{dir}"}, {journalCopy},
-         {}, 2, "{dir}/j.wpj is the same file as {dir}/j.wpj, which this run reads: not written", {journalKept, nothingNew}},
-        {"ReplaySaveOntoItsLines", "watchpost-replay", {"--random-player", "1", "--minutes", "1", "--save", "{dir}/s.wpj", "--lines",
-         "{dir}/s.wpj", "--data", "{dir}"}, {}, {}, 2, "{dir}/s.wpj is the same file as {dir}/s.wpj, which this run also writes",
-         {{Afterwards::Absent, "{dir}/s.wpj", ""}, nothingNew}},
-        {"ReplayLinesThroughASymlink", "watchpost-replay", {"{dir}/j.wpj", "--lines", "{dir}/link", "--data", "{dir}"},
-         {journalCopy, {Prepared::Symlink, "{dir}/link", "{dir}/j.wpj"}}, {}, 2, "{dir}/link is the same file as {dir}/j.wpj",
-         {journalKept, nothingNew}},
-        {"ReplayCrcsThroughAHardLink", "watchpost-replay", {"{dir}/j.wpj", "--frame-crcs", "{dir}/hard", "--data", "{dir}"},
-         {journalCopy, {Prepared::HardLink, "{dir}/hard", "{dir}/j.wpj"}}, {}, 2, "{dir}/hard is the same file as {dir}/j.wpj",
-         {journalKept, nothingNew}},
-        {"ReplayOutputsOneFileByTwoNames", "watchpost-replay", {"{journal}", "--lines", "{dir}/x.txt", "--frame-crcs", "{dir}/data/../x.txt",
-         "--data", "{dir}"}, {}, {}, 2, "{dir}/x.txt is the same file as {dir}/data/../x.txt, which this run also writes", {nothingNew}},
-        {"ReplayBothOutputsToDevNull", "watchpost-replay", {"{journal}", "--lines", "/dev/null", "--frame-crcs", "/dev/null", "--data",
-         "{dir}"}, {}, {}, 0, "", {nothingNew}},
-        {"ReplayLinesIntoTheDataFolder", "watchpost-replay", {"{journal}", "--lines", "{dir}/data/new.txt", "--data", "{dir}"}, {}, {},
-         2, "{dir}/data/new.txt lies in the data folder {dir}/data, which is only read: not written",
-         {{Afterwards::Absent, "{dir}/data/new.txt", ""}, nothingNew}},
-        {"GameRecordOntoADataFile", "watchpost", {"--record", "data/aimap.bmp"}, {}, {}, 2, "{dir}/data/aimap.bmp lies in the data folder",
-         {dataKept("aimap.bmp"), nothingNew}},
-        {"GameLinesIntoTheDataFolder", "watchpost", {"--lines", "data/new.txt"}, {}, {}, 2, "{dir}/data/new.txt lies in the data folder",
-         {{Afterwards::Absent, "{dir}/data/new.txt", ""}, nothingNew}},
-        {"GameRecordThroughASymlinkToData", "watchpost", {"--record", "{dir}/map"}, {{Prepared::Symlink, "{dir}/map", "{dir}/data/aimap.bmp"}},
-         {}, 2, "{dir}/map lies in the data folder {dir}/data", {dataKept("aimap.bmp"), nothingNew}},
-        {"GameLinesThroughAHardLinkToData", "watchpost", {"--lines", "{dir}/city"}, {{Prepared::HardLink, "{dir}/city", "{dir}/data/citee2.bmp"}},
-         {}, 2, "{dir}/city is the same file as {dir}/data/citee2.bmp, which this run reads", {dataKept("citee2.bmp"), nothingNew}},
-        {"GameRecordAndCrcsOneFile", "watchpost", {"--record", "{dir}/a", "--frame-crcs", "a"}, {}, {}, 2,
-         "{dir}/a is the same file as {dir}/a, which this run also writes", {{Afterwards::Absent, "{dir}/a", ""}, nothingNew}},
-        {"GameLinesOntoTheReplayedJournal", "watchpost", {"--replay", "j.wpj", "--lines", "j.wpj"}, {journalCopy}, {}, 2,
-         "{dir}/j.wpj is the same file as {dir}/j.wpj, which this run reads", {journalKept, nothingNew}},
-        {"ContactSheetOntoItsPicture", "watchpost-contactsheet", {"{dir}/data", "{dir}/data/aimap.bmp"}, {}, {}, 2,
-         "{dir}/data/aimap.bmp is the same file as {dir}/data/aimap.bmp, which this run reads", {dataKept("aimap.bmp"), nothingNew}},
-        {"CostCurveThroughASymlinkToData", "watchpost-costcurve", {"curve.csv", "1"},
-         {{Prepared::Symlink, "{dir}/curve.csv", "{dir}/data/charseq.bmp"}}, {}, 2, "curve.csv is the same file as data/charseq.bmp",
-         {dataKept("charseq.bmp"), nothingNew}},
-        {"DatagenOntoItsOwnFiles", "watchpost-datagen", {"{dir}/out"},
-         {{Prepared::Copy, "{dir}/out/citee2.bmp", "{dir}/data/citee2.bmp"}, {Prepared::HardLink, "{dir}/out/aimap.bmp", "{dir}/out/citee2.bmp"}},
-         {}, 2, "{dir}/out/citee2.bmp is the same file as {dir}/out/aimap.bmp, which this run also writes",
-         {{Afterwards::SameBytes, "{dir}/out/citee2.bmp", "{dir}/data/citee2.bmp"}, nothingNew}},
-
-        // ---- Signals: every one ends the run with its files whole.
         titleRow("GameTitleSighup", SIGHUP),
         titleRow("GameTitleSigterm", SIGTERM),
         titleRow("GameTitleSigint", SIGINT),
@@ -264,21 +120,224 @@ std::vector<Row> rows() {
         runnerRow("RunnerSigterm", SIGTERM),
         runnerRow("RunnerSigint", SIGINT),
         runnerRow("RunnerSighup", SIGHUP),
-        {"RunnerStdoutClosed", "watchpost-replay", headArgs, {}, headOne, 1, "cannot write standard output",
+        {"RunnerStdoutClosed", "watchpost-replay", headArgs, {}, headOne, 1, begins("watchpost-replay", "cannot write standard output"),
          {{Afterwards::ReplaysCleanly, "{dir}/h.wpj", ""}}},
         {"CostCurveSigterm", "watchpost-costcurve", {"{dir}/c.csv", "600"}, {}, signalWhenLine(SIGTERM, "{dir}/c.csv"), 128 + SIGTERM,
-         "stopped by signal 15: {dir}/c.csv holds the first", {{Afterwards::WholeLines, "{dir}/c.csv", ""}}},
+         begins("watchpost-costcurve", "stopped by signal 15: {dir}/c.csv holds the first"), {{Afterwards::WholeLines, "{dir}/c.csv", ""}}},
     };
 }
 
-// gtest names the row in a failure by this, not by its bytes.
-void PrintTo(const Row &row, std::ostream *out) { *out << row.name; }
+// The files of the bounded-read rows, made where a row names them.
+
+void makePipe(const std::string &path) {
+    remove(path.c_str());
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0) << path;
+}
+
+void makeZeroDevice(const std::string &path) {
+    remove(path.c_str());
+    ASSERT_EQ(symlink("/dev/zero", path.c_str()), 0) << path;
+}
+
+// A file of `size` bytes that takes no room on the disk.
+void makeSparse(const std::string &path, uint64_t size) {
+    writeBytesTo(path, "");
+    ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(size)), 0) << path;
+}
+
+// A BMP header that claims `width` x `height` 24-bit pixels, in a file of 4 KB.
+void makeLyingPicture(const std::string &path, int width, int height) {
+    std::string bytes = encodeBmp(patternPicture(4, 4), BmpLayout{24, 0, 40, false});
+    poke32(bytes, BmpWidth, static_cast<uint32_t>(width));
+    poke32(bytes, BmpHeight, static_cast<uint32_t>(height));
+    bytes.resize(4096);
+    writeBytesTo(path, bytes);
+}
+
+// A committed journal cut where its game asks for a clock reading three
+// seconds in (the frame's first, which sets how many ticks the frame owes;
+// the frame then reads the clock again for the HUD), with `tail` in place of
+// everything from there on. Returns the byte where the tail starts.
+long writeJournalWithTail(const std::string &path, const std::string &tail) {
+    std::string good = readBytes(sourceDir() + "/tests/journals/catch.wpj");
+    size_t at = 8 + 2;
+    at += 1 + static_cast<uint8_t>(good[at]) + 8 + 1 + 8 + 2;
+    auto varint = [&]() {
+        uint32_t value = 0;
+        for (int shift = 0;; shift += 7) {
+            uint8_t byte = static_cast<uint8_t>(good[at++]);
+            value |= static_cast<uint32_t>(byte & 0x7F) << shift;
+            if ((byte & 0x80) == 0) return value;
+        }
+    };
+    // Fields of each event type the game's journals hold, as the format has them.
+    auto fields = [](uint32_t type) {
+        switch (type) {
+        case SDL_ACTIVEEVENT: return 2;
+        case SDL_KEYDOWN: case SDL_KEYUP: case SDL_MOUSEMOTION: return 6;
+        case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: return 5;
+        case SDL_JOYBALLMOTION: return 4;
+        case SDL_JOYAXISMOTION: case SDL_JOYHATMOTION: case SDL_JOYBUTTONDOWN: case SDL_JOYBUTTONUP: return 3;
+        case SDL_VIDEORESIZE: return 2;
+        default: return type >= SDL_USEREVENT && type < SDL_NUMEVENTS ? 1 : 0;
+        }
+    };
+    uint32_t clock = 0;
+    bool haveClock = false;
+    uint32_t first = 0;
+    while (at < good.size()) {
+        size_t record = at;
+        char tag = good[at++];
+        if (tag == 'T') {
+            clock += varint();
+            if (!haveClock) first = clock;
+            haveClock = true;
+            if (clock - first >= 3000) {
+                writeBytesTo(path, good.substr(0, record) + tail);
+                return static_cast<long>(record);
+            }
+        } else if (tag == 'R' || tag == 'N') {
+            varint();
+        } else if (tag == 'E') {
+            for (int n = fields(varint()); n > 0; n--) varint();
+        } else {
+            break;
+        }
+    }
+    ADD_FAILURE() << "catch.wpj holds no clock reading three seconds in";
+    return -1;
+}
+
+const uint64_t DataFileBound = uint64_t{96} << 20;
+const uint64_t JournalBound = uint64_t{256} << 20;
+const uint64_t PadMapBound = uint64_t{64} << 10;
+
+const char *const SpoiltData = "data/citee2.bmp";
+
+// Bounded reads: every file a program reads made a pipe, a device or too
+// large, or a journal whose few bytes would cost hours: one line, the right
+// status, no hang.
+std::vector<Row> boundedReadRows() {
+    std::vector<Row> all;
+    // The committed journal in the row's folder, for the rows that replay it.
+    const Prepared journal = {Prepared::Copy, "{dir}/journal.wpj", "{journal}"};
+    // A data file: the data hash of a journal refuses it before a journal is
+    // made or trusted, in the loader's words.
+    struct Spoiling {
+        std::string name;
+        std::function<void(const std::string &)> make;
+        std::string problem;
+    };
+    std::vector<Spoiling> dataSpoilings = {
+        {"Pipe", makePipe, "it is not a plain file"},
+        {"DevZero", makeZeroDevice, "it is not a plain file"},
+        {"TooLarge", [](const std::string &p) { makeSparse(p, DataFileBound + 1); },
+         "it holds " + std::to_string(DataFileBound + 1) + " bytes; a data file may hold at most " + std::to_string(DataFileBound)},
+    };
+    for (const Spoiling &s : dataSpoilings) {
+        const std::vector<Prepared> prepare = {journal, {Prepared::Made, std::string("{dir}/") + SpoiltData, "", s.make}};
+        const Said said = alone(literal(std::string("Unable to load ") + SpoiltData + ": " + s.problem));
+        // A recording refused for its data leaves no journal behind.
+        all.push_back({"DataFile" + s.name + "Record", "watchpost", {"--record", "{dir}/new.wpj"}, prepare, {}, 1, said,
+                       {{Afterwards::Absent, "{dir}/new.wpj", ""}}});
+        all.push_back({"DataFile" + s.name + "Replay", "watchpost", {"--replay", "{dir}/journal.wpj"}, prepare, {}, 1, said, {}});
+        all.push_back({"DataFile" + s.name + "Runner", "watchpost-replay", {"{dir}/journal.wpj"}, prepare, {}, 1, said, {}});
+    }
+    // The journal itself.
+    std::vector<Spoiling> journalSpoilings = {
+        {"Pipe", makePipe, "it is not a plain file"},
+        {"DevZero", makeZeroDevice, "it is not a plain file"},
+        {"TooLarge", [](const std::string &p) { makeSparse(p, JournalBound + 1); },
+         "it holds " + std::to_string(JournalBound + 1) + " bytes; a journal may hold at most " + std::to_string(JournalBound)},
+    };
+    for (const Spoiling &s : journalSpoilings) {
+        const std::vector<Prepared> prepare = {journal, {Prepared::Made, "{dir}/journal.wpj", "", s.make}};
+        const std::string problem = literal("cannot read journal {dir}/journal.wpj: " + s.problem);
+        all.push_back({"Journal" + s.name + "Replay", "watchpost", {"--replay", "{dir}/journal.wpj"}, prepare, {}, 1,
+                       alone("watchpost: " + problem), {}});
+        all.push_back({"Journal" + s.name + "Runner", "watchpost-replay", {"{dir}/journal.wpj"}, prepare, {}, 1,
+                       alone("watchpost-replay: " + problem), {}});
+    }
+    // What a few bytes may make the game do is bounded by the bytes read:
+    // each of these is refused where it goes past, as damage, before the
+    // game has done the work. A clock that leaps 2^31 - 1 ms (214 million
+    // ticks to catch up); some 4,400 steps of an hour each in 24 KB, back
+    // and forth, so that the one the budget lets through costs no catching
+    // up (forward, each would cost a second of ticks); a run of 2^32 - 1
+    // same-tick readings.
+    auto clockStep = [](uint32_t step) {
+        std::string record = "T";
+        for (; step >= 0x80; step >>= 7) record += static_cast<char>((step & 0x7F) | 0x80);
+        return record + static_cast<char>(step);
+    };
+    const uint32_t hour = 3600u * 1000u;
+    std::string hourSteps;
+    for (int i = 0; i < 2200; i++) hourSteps += clockStep(0u - hour) + clockStep(hour);
+    const std::string travelled = "the clock has moved [0-9]+ ms in all by here, more than the [0-9]+ ms its first [0-9]+ bytes allow";
+    const std::string repeated = "its runs repeat [0-9]+ inputs in all by here, more than the [0-9]+ its first [0-9]+ bytes allow";
+    struct Costly {
+        std::string name;
+        std::string tail;
+        std::string problem;
+    };
+    std::vector<Costly> costlies = {
+        {"ClockLeap", clockStep(0x7FFFFFFFu) + "Z", travelled},
+        {"HourSteps", hourSteps + "Z", travelled},
+        {"SameTickRun", clockStep(10) + "R" + clockStep(UINT32_MAX).substr(1) + "Z", repeated},
+    };
+    for (const Costly &c : costlies) {
+        const std::string tail = c.tail;
+        const std::vector<Prepared> prepare = {
+            {Prepared::Made, "{dir}/journal.wpj", "", [tail](const std::string &path) { writeJournalWithTail(path, tail); }}};
+        const Said said = alone(literal("watchpost: journal {dir}/journal.wpj: it is damaged at byte ") + "[0-9]+: " + c.problem);
+        all.push_back({c.name + "Replay", "watchpost", {"--replay", "{dir}/journal.wpj"}, prepare, {}, 1, said, {}});
+        all.push_back({c.name + "Runner", "watchpost-replay", {"{dir}/journal.wpj"}, prepare, {}, 1, said, {}});
+    }
+    // The pad mapping, read before SDL starts.
+    std::vector<Spoiling> padSpoilings = {
+        {"Pipe", makePipe, "it is not a plain file"},
+        {"DevZero", makeZeroDevice, "it is not a plain file"},
+        {"TooLarge", [](const std::string &p) { makeSparse(p, PadMapBound + 1); },
+         "it holds " + std::to_string(PadMapBound + 1) + " bytes; a pad mapping may hold at most " + std::to_string(PadMapBound)},
+    };
+    for (const Spoiling &s : padSpoilings) {
+        all.push_back({"PadMap" + s.name, "watchpost", {"--desktop"}, {{Prepared::Made, "{dir}/pad.conf", "", s.make}}, {}, 1,
+                       alone(literal("watchpost: pad mapping {dir}/pad.conf: " + s.problem)), {},
+                       {"WATCHPOST_PAD_MAP={dir}/pad.conf"}});
+    }
+    // The window's icon: the game says so once and plays without it.
+    std::vector<Spoiling> iconSpoilings = {
+        {"Pipe", makePipe, "it is not a plain file"},
+        {"DevZero", makeZeroDevice, "it is not a plain file"},
+        {"TooLarge", [](const std::string &p) { makeSparse(p, (uint64_t{1} << 20) + 1); },
+         "it holds 1048577 bytes; an icon may hold at most 1048576"},
+        {"LyingHeader", [](const std::string &p) { makeLyingPicture(p, 20000, 20000); },
+         "it is 20000x20000 pixels; a picture may be at most 8192 on a side and 16777216 pixels in all"},
+        {"TooLargeForAnIcon", [](const std::string &p) { writeBytesTo(p, encodeBmp(patternPicture(300, 300), BmpLayout{24, 0, 40, false})); },
+         "it is 300x300 pixels; an icon may be at most 256 on a side"},
+    };
+    for (const Spoiling &s : iconSpoilings) {
+        // A quit request once it runs: the game must load and play.
+        all.push_back({"Icon" + s.name, "watchpost", {}, {{Prepared::Made, "{dir}/data/icon.bmp", "", s.make}},
+                       signalAtStart(SIGTERM), 0, alone(literal("watchpost: data/icon.bmp: " + s.problem + "; the window goes without its icon")),
+                       {}});
+    }
+    return all;
+}
+
+std::vector<Row> rows() {
+    std::vector<Row> all;
+    for (std::vector<Row> (*rowsOfClass)() : {outputPathRows, signalRows, boundedReadRows}) {
+        for (Row &row : rowsOfClass()) all.push_back(std::move(row));
+    }
+    return all;
+}
 
 class OutsideTheLab : public testing::TestWithParam<Row> {};
 
 TEST_P(OutsideTheLab, RunEndsAsItMust) { runRow(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Rows, OutsideTheLab, testing::ValuesIn(rows()),
-                         [](const testing::TestParamInfo<Row> &info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Row> &info) { return info.param.name; });
 
 } // namespace
