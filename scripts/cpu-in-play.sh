@@ -32,8 +32,8 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
-export SDL_AUDIODRIVER=dummy
-unset SDL_VIDEODRIVER
+# As a player starts it: no SDL driver named (without a sound device it plays silently).
+unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 hz=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }

@@ -42,7 +42,10 @@ reference="$(cd "$reference" && pwd)"
 
 cmake --preset "$arch" -DWATCHPOST_REFERENCE_DATA="$reference" >/dev/null
 cmake --build "$build" -j "$jobs"
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# Headless, as the host's run: the video driver named, no sound driver (the tests
+# that open a sound device name the one they need, as on the host).
+export SDL_VIDEODRIVER=dummy
+unset SDL_AUDIODRIVER
 status=0
 (cd "$build" && ctest --output-on-failure -j "$jobs" "$@") || status=$?
 # The whole run also makes the release tarball and checks it as a player

@@ -67,7 +67,8 @@ one_line() { # err-file path verb
   [ "$n" = 1 ]
 }
 
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# Headless; the game's sound through SDL's disk driver into /dev/null, named.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=/dev/null
 journal="$(dirname "$0")/../journals/catch.wpj"
 
 # ---- The tools: status 1, one line, and the output said to be incomplete.

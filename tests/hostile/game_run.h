@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -10,9 +11,18 @@ std::string makeGameDir();
 // Removes it, whatever a case left in it.
 void removeGameDir(const std::string &dir);
 
-// The game built without a menu program, run in `dir` on SDL's dummy
-// drivers. It gets SIGTERM (a quit request) as soon as it has started, which
-// ends it at the title screen once loading is done.
+// The game headless: SDL's dummy video driver, and its sound through SDL's
+// disk driver into /dev/null, named on purpose (a player's game with no
+// device at all is the start-up suite's).
+extern const std::vector<std::string> HeadlessGame;
+
+// The lines of standard error the program itself wrote: SDL's own notice that
+// its disk driver is in use (two lines as the device opens) left out.
+std::vector<std::string> ownLines(const std::string &err);
+
+// The game built without a menu program, run headless in `dir`. It gets
+// SIGTERM (a quit request) as soon as it has started, which ends it at the
+// title screen once loading is done. Its standard error holds its own lines.
 ProcessResult runGameIn(const std::string &dir, int timeoutMs = 60000);
 
 // The line the game prints first, on standard output.

@@ -53,26 +53,6 @@ std::string programPath(const std::string &program) {
     return program == "watchpost" ? std::string(WATCHPOST_NOMENU_BINARY) : toolBinary(program);
 }
 
-// Without a sound device a player's game has to cope by itself; until it
-// does, these runs use SDL's disk driver into /dev/null, named on purpose,
-// never its dummy.
-const std::vector<std::string> headless = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"};
-
-// Standard error without SDL's own notice that its disk driver is in use
-// (two lines as the sound device opens): what the program itself said.
-std::vector<std::string> ownLines(const std::string &err) {
-    std::vector<std::string> own;
-    for (size_t at = 0; at < err.size();) {
-        size_t end = err.find('\n', at);
-        std::string line = err.substr(at, end == std::string::npos ? std::string::npos : end - at);
-        at = end == std::string::npos ? err.size() : end + 1;
-        if (line.rfind("CRITICAL: You are using the SDL disk i/o audio driver!", 0) != 0 && line.rfind("CRITICAL:  Writing to file", 0) != 0) {
-            own.push_back(line);
-        }
-    }
-    return own;
-}
-
 void checkSaid(const Said &said, const std::string &dir, const std::string &err) {
     if (said.line.empty()) return;
     const std::string pattern = fillPattern(said.line, dir);
@@ -150,7 +130,7 @@ void runRow(const Row &row) {
     const std::vector<std::string> before = listing(dir);
     std::vector<std::string> argv = {programPath(row.program)};
     for (const std::string &arg : row.args) argv.push_back(fill(arg, dir));
-    std::vector<std::string> env = headless;
+    std::vector<std::string> env = HeadlessGame;
     for (const std::string &e : row.env) env.push_back(fill(e, dir));
     RunPlan plan = row.plan;
     plan.signalWhenLineIn = fill(plan.signalWhenLineIn, dir);
