@@ -1,9 +1,9 @@
 // The real game on a machine without a sound device or a display, and with the desktop's variables set empty.
-#include <dirent.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,13 +19,13 @@ namespace {
 // The frames SDL's dummy driver saved in `dir` (SDL_VIDEO_DUMMY_SAVE_FRAMES):
 // a frame saved is a screen the game drew past its start-up.
 int savedFrames(const std::string &dir) {
+    // std::filesystem rather than readdir(): a 32-bit program under qemu on a
+    // 64-bit host reads no entry through plain readdir (EOVERFLOW).
     int count = 0;
-    DIR *folder = opendir(dir.c_str());
-    if (folder == nullptr) return 0;
-    while (dirent *entry = readdir(folder)) {
-        if (std::string(entry->d_name).rfind("SDL_window", 0) == 0) count++;
+    std::error_code ignored;
+    for (const auto &entry : std::filesystem::directory_iterator(dir, ignored)) {
+        if (entry.path().filename().string().rfind("SDL_window", 0) == 0) count++;
     }
-    closedir(folder);
     return count;
 }
 
