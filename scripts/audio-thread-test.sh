@@ -10,7 +10,7 @@ bash scripts/install-deps.sh
 build=build-tsan
 mkdir -p "$build"
 cmake --preset tsan >/dev/null
-cmake --build "$build" -j 2 --target audio_thread_test >"$build/build.log" 2>&1 || {
+cmake --build "$build" -j "$(nproc)" --target audio_thread_test >"$build/build.log" 2>&1 || {
   tail -n 40 "$build/build.log" >&2
   exit 1
 }

@@ -13,7 +13,7 @@ span=${1:-20}
 
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build build -j 2 >/dev/null
+cmake --build build -j "$(nproc)" >/dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/watchpost-cpu.XXXXXX")
 xvfb=""

@@ -74,7 +74,7 @@ bash scripts/install-deps.sh
 build=build-fuzz
 cmake --preset fuzz >/dev/null
 mkdir -p "$build/logs"
-cmake --build "$build" -j 2 --target gamedata "${targets[@]}" >"$build/logs/build.log" 2>&1 || {
+cmake --build "$build" -j "$(nproc)" --target gamedata "${targets[@]}" >"$build/logs/build.log" 2>&1 || {
   tail -n 40 "$build/logs/build.log" >&2
   exit 1
 }

@@ -18,7 +18,7 @@ esac
 bash scripts/install-deps.sh game
 build=build
 cmake --preset release >/dev/null
-cmake --build "$build" -j 2 --target watchpost-replay >/dev/null
+cmake --build "$build" -j "$(nproc)" --target watchpost-replay >/dev/null
 runner=$PWD/$build/watchpost-replay
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 

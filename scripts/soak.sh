@@ -18,7 +18,7 @@ esac
 bash scripts/install-deps.sh
 build=build-test
 cmake --preset asan >/dev/null
-cmake --build "$build" -j 2 --target watchpost-replay gamedata >/dev/null
+cmake --build "$build" -j "$(nproc)" --target watchpost-replay gamedata >/dev/null
 start=$SECONDS
 bash tests/soak/soak.sh "$build/watchpost-replay" "$build" "$minutes" "$build/figures/soak-long.txt" "$drawn_minutes"
 echo "soak: whole run $((SECONDS - start)) s"

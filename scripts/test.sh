@@ -23,7 +23,7 @@ if [ "${1:-}" = "--quick" ]; then
   bash scripts/install-deps.sh
   cmake --preset asan -DWATCHPOST_SYSTEM_TESTS=OFF >/dev/null
   suites=(shell sim view play desktop compat loading record layout)
-  cmake --build build-test -j 2 "${suites[@]/#/--target=test_}"
+  cmake --build build-test -j "$(nproc)" "${suites[@]/#/--target=test_}"
   # Each suite's tests in one process (CTest would start one per test, which
   # costs more than most of them; `ctest --preset quick` does that), two
   # processes at a time: the longest suite alone, the others one after another.

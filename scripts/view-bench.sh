@@ -18,7 +18,7 @@ esac
 
 bash scripts/install-deps.sh >/dev/null
 cmake --preset bench >/dev/null
-cmake --build build-bench -j 2 --target watchpost_bench >/dev/null
+cmake --build build-bench -j "$(nproc)" --target watchpost_bench >/dev/null
 echo "load: $(uptime | sed 's/.*load average: //')"
 SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy build-bench/watchpost_bench \
   --benchmark_filter='RenderCityView|PlainCopy|SoftStretch|DrawnFrame' --benchmark_repetitions="$repetitions" \

@@ -21,7 +21,7 @@ esac
 [ "${WATCHPOST_WEB_BUILT:-}" = 1 ] || bash scripts/web.sh >/dev/null
 build=build
 cmake --preset release >/dev/null
-cmake --build "$build" -j 2 --target watchpost-replay >/dev/null
+cmake --build "$build" -j "$(nproc)" --target watchpost-replay >/dev/null
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 # speed and hash from a summary line: "... speed 24.3x real time ... run hash 0123abcd"

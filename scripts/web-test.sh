@@ -17,7 +17,7 @@ status=0
 # The suites of the code this build compiles with WebAssembly's SIMD (the city
 # view's rows, the frame CRC's fold), compiled to WebAssembly themselves.
 # (Emscripten's optimiser finds its JavaScript modules by NODE_PATH, as in web.sh.)
-NODE_PATH=/usr/share/nodejs cmake --build build-web/wasm --target watchpost-web-tests -j 2 >/dev/null
+NODE_PATH=/usr/share/nodejs cmake --build build-web/wasm --target watchpost-web-tests -j "$(nproc)" >/dev/null
 if node build-web/wasm/watchpost-web-tests.js >build-web/web-tests.log 2>&1; then
   echo "ok   the city view's and the frame CRC's suites in WebAssembly: $(grep -c '^\[       OK \]' build-web/web-tests.log) tests passed"
 else
@@ -29,7 +29,7 @@ fi
 # The journals: the runner reads them and the data from the real file system.
 # Its lines must be the committed ones, and its run hash (every line and the
 # CRC of every frame shown) the native runner's.
-cmake --build build-web/host --target watchpost-replay -j 2 >/dev/null
+cmake --build build-web/host --target watchpost-replay -j "$(nproc)" >/dev/null
 for journal in tests/journals/*.wpj; do
   name=$(basename "$journal" .wpj)
   lines=build-web/replay-$name.lines

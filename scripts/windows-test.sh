@@ -45,7 +45,7 @@ for program in watchpost watchpost-replay; do
 done
 
 # The native runner and game, the reference.
-cmake --build "$out/host" --target watchpost-replay watchpost -j 2 >/dev/null || exit 1
+cmake --build "$out/host" --target watchpost-replay watchpost -j "$(nproc)" >/dev/null || exit 1
 native=$out/host
 
 # A throwaway wine prefix, quiet, with no desktop integration and no Mono or
