@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "renderer_choice.h"
 #include "screen_fit.h"
 #include "sdl12_types.h"
 
@@ -75,16 +76,7 @@ SDL_Window *makeDesktopWindow(int width, int height, Uint32 flags) {
     wholeFactor = (flags & SDL12_FULLSCREEN) != 0;
     bool sharp = wholeFactor || variableIs("SDL12COMPAT_SCALE_METHOD", "nearest");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, sharp ? "nearest" : "linear");
-    // The paced game asks for the display's vsync; a renderer that cannot
-    // give it (a firmware whose SDL2 has only the software renderer, which
-    // before SDL 2.0.18 never offers vsync) is taken without: the pace alone
-    // then spaces the frames. One line says so; the game is the same.
-    bool vsync = variableIs("SDL12COMPAT_SYNC_TO_VBLANK", "1");
-    renderer = SDL_CreateRenderer(made, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    if (renderer == nullptr && vsync) {
-        fprintf(stderr, "watchpost: no vsync here (%s): paced without it\n", SDL_GetError());
-        renderer = SDL_CreateRenderer(made, -1, 0);
-    }
+    renderer = rendererFor(made, variableIs("SDL12COMPAT_SYNC_TO_VBLANK", "1"));
     if (renderer == nullptr) return nullptr;
     // A window is a whole number of times the screen already; full screen
     // places the picture itself at each update.
@@ -96,6 +88,22 @@ SDL_Window *makeDesktopWindow(int width, int height, Uint32 flags) {
 #endif
 
 SDL_Rect toSdl2(const SDL12_Rect &r) { return SDL_Rect{r.x, r.y, r.w, r.h}; }
+
+// 1.2's clipping: each axis on its own, so a rectangle wholly outside keeps
+// the other axis's clipped extent, and one wholly to the left or above
+// starts at the clip's edge with nothing across (320x240: {400,10,20,20}
+// becomes {400,10,0,20}, {-50,10,20,20} becomes {0,10,0,20}). SDL2's
+// intersection gives nothing for either, and the layer once wrote {x,y,0,0}.
+SDL_Rect clipTo12(const SDL_Rect &r, const SDL_Rect &clip) {
+    SDL_Rect out;
+    int lo = SDL_max(r.x, clip.x), hi = SDL_min(r.x + r.w, clip.x + clip.w);
+    out.x = lo;
+    out.w = hi > lo ? hi - lo : 0;
+    lo = SDL_max(r.y, clip.y), hi = SDL_min(r.y + r.h, clip.y + clip.h);
+    out.y = lo;
+    out.h = hi > lo ? hi - lo : 0;
+    return out;
+}
 
 // 1.2 writes the clipped rectangle back into the caller's 16-bit one.
 void writeBack(const SDL_Rect &from, SDL12_Rect *to) {
@@ -205,11 +213,10 @@ extern "C" int SDL12_SetColorKey(SDL_Surface *surface, Uint32 flag, Uint32 key) 
 
 extern "C" int SDL12_FillRect(SDL_Surface *surface, SDL12_Rect *rect, Uint32 colour) {
     if (rect == nullptr) return SDL_FillRect(surface, nullptr, colour);
-    SDL_Rect r = toSdl2(*rect);
-    // 1.2 clips the rectangle to the surface and writes it back.
-    SDL_Rect clipped;
-    if (!SDL_IntersectRect(&r, &surface->clip_rect, &clipped)) clipped = SDL_Rect{r.x, r.y, 0, 0};
-    int result = SDL_FillRect(surface, &clipped, colour);
+    // 1.2 clips the rectangle to the surface and writes it back, a wholly
+    // outside one too, as 1.2's own clipping leaves it (clipTo12).
+    SDL_Rect clipped = clipTo12(toSdl2(*rect), surface->clip_rect);
+    int result = clipped.w > 0 && clipped.h > 0 ? SDL_FillRect(surface, &clipped, colour) : 0;
     writeBack(clipped, rect);
     return result;
 }
