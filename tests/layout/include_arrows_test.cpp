@@ -127,4 +127,42 @@ TEST(IncludeArrows, EveryIncludeBetweenRoomsIsAllowed) {
     }
 }
 
+// The SDL 1.2 layer is built and tested on the host too (tests/sdl12, linked
+// with the layer and SDL2 alone): its files and its test's reach nothing of
+// the game, not even through a relative path. Each quoted include is looked
+// for as the compiler does (beside the file, then the test's include folders)
+// and must be found in the layer or its test.
+TEST(IncludeArrows, TheSdl12LayerAndItsHostTestIncludeNothingOfTheGame) {
+    fs::path source = fs::canonical(WATCHPOST_SOURCE_DIR);
+    const fs::path layer = source / "src" / "compat" / "sdl12";
+    const fs::path test = source / "tests" / "sdl12";
+    auto inside = [](const fs::path &path, const fs::path &folder) {
+        std::string p = path.generic_string(), f = folder.generic_string() + "/";
+        return p.rfind(f, 0) == 0;
+    };
+    int seen = 0;
+    for (const fs::path &folder : {layer, test}) {
+        for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder)) {
+            std::string ext = entry.path().extension().string();
+            if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+            std::ifstream in(entry.path());
+            std::string line;
+            while (std::getline(in, line)) {
+                std::string text = trim(line);
+                if (text.rfind("#include \"", 0) != 0) continue;
+                std::string target = text.substr(10, text.find('"', 10) - 10);
+                fs::path found;
+                for (const fs::path &dir : {entry.path().parent_path(), layer, layer / "include"})
+                    if (found.empty() && fs::is_regular_file(dir / target)) found = fs::canonical(dir / target);
+                seen++;
+                EXPECT_FALSE(found.empty()) << entry.path() << " includes " << target << ", found nowhere in the layer";
+                if (!found.empty()) {
+                    EXPECT_TRUE(inside(found, layer) || inside(found, test)) << entry.path() << " includes " << found;
+                }
+            }
+        }
+    }
+    EXPECT_GT(seen, 5); // the scan found the files
+}
+
 } // namespace
