@@ -61,6 +61,18 @@ struct Include {
     std::string target; // as written between the quotes
 };
 
+// What a source file includes between quotes, in its order.
+std::vector<std::string> quotedIncludes(const fs::path &file) {
+    std::vector<std::string> targets;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string text = trim(line);
+        if (text.rfind("#include \"", 0) == 0) targets.push_back(text.substr(10, text.find('"', 10) - 10));
+    }
+    return targets;
+}
+
 // Every quoted include of a source file under src/ that names a room folder.
 std::vector<Include> roomIncludes(const fs::path &src, const std::set<std::string> &rooms) {
     std::vector<Include> found;
@@ -68,12 +80,7 @@ std::vector<Include> roomIncludes(const fs::path &src, const std::set<std::strin
         if (!entry.is_regular_file()) continue;
         std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
-        std::ifstream in(entry.path());
-        std::string line;
-        while (std::getline(in, line)) {
-            std::string text = trim(line);
-            if (text.rfind("#include \"", 0) != 0) continue;
-            std::string target = text.substr(10, text.find('"', 10) - 10);
+        for (const std::string &target : quotedIncludes(entry.path())) {
             if (rooms.count(target.substr(0, target.find('/'))) == 0) continue;
             found.push_back({fs::relative(entry.path(), src).generic_string(), target});
         }
@@ -145,12 +152,7 @@ TEST(IncludeArrows, TheSdl12LayerAndItsHostTestIncludeNothingOfTheGame) {
         for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder)) {
             std::string ext = entry.path().extension().string();
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
-            std::ifstream in(entry.path());
-            std::string line;
-            while (std::getline(in, line)) {
-                std::string text = trim(line);
-                if (text.rfind("#include \"", 0) != 0) continue;
-                std::string target = text.substr(10, text.find('"', 10) - 10);
+            for (const std::string &target : quotedIncludes(entry.path())) {
                 fs::path found;
                 for (const fs::path &dir : {entry.path().parent_path(), layer, layer / "include"})
                     if (found.empty() && fs::is_regular_file(dir / target)) found = fs::canonical(dir / target);
