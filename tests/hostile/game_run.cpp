@@ -35,24 +35,17 @@ void removeGameDir(const std::string &dir) {
 const std::vector<std::string> HeadlessGame = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=/dev/null"};
 
 std::vector<std::string> ownLines(const std::string &err) {
-    std::vector<std::string> own;
+    std::vector<std::string> lines;
     for (size_t at = 0; at < err.size();) {
         size_t end = err.find('\n', at);
-        std::string line = err.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        lines.push_back(err.substr(at, end == std::string::npos ? std::string::npos : end - at));
         at = end == std::string::npos ? err.size() : end + 1;
-        if (line.rfind("CRITICAL: You are using the SDL disk i/o audio driver!", 0) != 0 && line.rfind("CRITICAL:  Writing to file", 0) != 0) {
-            own.push_back(line);
-        }
     }
-    return own;
+    return lines;
 }
 
 ProcessResult runGameIn(const std::string &dir, int timeoutMs) {
-    ProcessResult r = runProcess({WATCHPOST_NOMENU_BINARY}, HeadlessGame, dir, timeoutMs, 0);
-    std::string own;
-    for (const std::string &line : ownLines(r.err)) own += line + "\n";
-    r.err = own;
-    return r;
+    return runProcess({WATCHPOST_NOMENU_BINARY}, HeadlessGame, dir, timeoutMs, 0);
 }
 
 void noteFigure(const std::string &suite, const std::string &line) {

@@ -16,13 +16,13 @@ void removeGameDir(const std::string &dir);
 // device at all is the start-up suite's).
 extern const std::vector<std::string> HeadlessGame;
 
-// The lines of standard error the program itself wrote: SDL's own notice that
-// its disk driver is in use (two lines as the device opens) left out.
+// Standard error's lines, as the process runners hand it back: what the
+// program itself wrote (SDL's disk-driver notice is left out there).
 std::vector<std::string> ownLines(const std::string &err);
 
 // The game built without a menu program, run headless in `dir`. It gets
 // SIGTERM (a quit request) as soon as it has started, which ends it at the
-// title screen once loading is done. Its standard error holds its own lines.
+// title screen once loading is done.
 ProcessResult runGameIn(const std::string &dir, int timeoutMs = 60000);
 
 // The line the game prints first, on standard output.

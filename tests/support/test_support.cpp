@@ -35,8 +35,9 @@ Uint32 fakeSource() {
 
 std::vector<Agent> agentTable;
 
-// Every test process, and every game it starts, runs on SDL's dummy drivers
-// unless told otherwise: no window, no sound device needed, under CTest or not.
+// Every test process runs on SDL's dummy drivers unless told otherwise: no
+// window, no sound device needed, under CTest or not. The programs it starts
+// keep the video driver and get the disk one for sound (runProcessWith).
 const bool headless = [] {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -116,6 +117,20 @@ Agent &placeAgent(int slot, AgentKind kind, float x, float y, float speed) {
     return agent;
 }
 
+std::string withoutDiskNotice(const std::string &err) {
+    std::string own;
+    for (size_t at = 0; at < err.size();) {
+        size_t end = err.find('\n', at);
+        size_t next = end == std::string::npos ? err.size() : end + 1;
+        std::string line = err.substr(at, next - at);
+        at = next;
+        if (line.rfind("CRITICAL: You are using the SDL disk i/o audio driver!", 0) == 0) continue;
+        if (line.rfind("CRITICAL:  Writing to file", 0) == 0) continue;
+        own += line;
+    }
+    return own;
+}
+
 namespace {
 
 bool holdsLine(const std::string &path) {
@@ -141,6 +156,13 @@ ProcessResult runProcessWith(const std::vector<std::string> &argv, const std::ve
         // A player's shell starts programs with SIGPIPE at its default.
         signal(SIGPIPE, SIG_DFL);
         if (chdir(cwd.c_str()) != 0) _exit(126);
+        // A program started here plays its sound through SDL's disk driver
+        // into /dev/null, never the dummy one this process takes for itself:
+        // a sound driver that exists on every machine, so its lines are the
+        // same everywhere. A case names another, or unsets it as a player's
+        // machine lacks one, in `extraEnv`.
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
         for (const std::string &entry : extraEnv) {
             size_t eq = entry.find('=');
             // A bare name takes the variable away, as a player's machine lacks it.
@@ -208,6 +230,7 @@ ProcessResult runProcessWith(const std::vector<std::string> &argv, const std::ve
     int status = 0;
     waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    result.err = withoutDiskNotice(result.err);
     return result;
 }
 

@@ -76,6 +76,11 @@ struct ProcessResult {
 ProcessResult runProcess(const std::vector<std::string> &argv, const std::vector<std::string> &extraEnv,
                          const std::string &cwd, int timeoutMs = 30000, int termAfterMs = -1);
 
+// Standard error without SDL's own notice that its disk sound driver is in use
+// (two lines as the device opens): what the program itself said. The process
+// runners below hand back standard error so.
+std::string withoutDiskNotice(const std::string &err);
+
 // What is done to a program while it runs, for runProcessWith.
 struct RunPlan {
     int signal = 0;               // sent once, when `signalWhenLineIn` holds; 0 for none
