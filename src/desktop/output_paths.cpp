@@ -12,6 +12,8 @@
 #include <windows.h>
 #endif
 
+#include "desktop/command_line.h"
+#include "loading/data_paths.h"
 #include "shell/process_exit.h"
 
 namespace {
@@ -166,4 +168,12 @@ void refuseClashingOutputs(const char *program, const ProgramFile *files, int co
     if (outputsAreApart(files, count, readOnlyFolder, problem, sizeof problem)) return;
     fprintf(stderr, "%s: %s\n", program, problem);
     exitProcess(2);
+}
+
+void refuseClashingGameFiles(const char *program, const char *journalRead, const char *journalWritten, const char *linesPath,
+                             const char *crcsPath) {
+    const int dataCount = static_cast<int>(sizeof gameDataFiles / sizeof gameDataFiles[0]);
+    ProgramFile files[4 + dataCount] = {{journalRead, false}, {journalWritten, true}, {linesPath, true}, {crcsPath, true}};
+    for (int i = 0; i < dataCount; i++) files[4 + i] = {absolutePath(gameDataFiles[i]), false};
+    refuseClashingOutputs(program, files, 4 + dataCount, absolutePath("data"));
 }

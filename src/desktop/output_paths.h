@@ -24,3 +24,9 @@ bool outputsAreApart(const ProgramFile *files, int count, const char *readOnlyFo
 // status 2. It comes before anything is opened for writing, so a refused
 // run has truncated and created nothing.
 void refuseClashingOutputs(const char *program, const ProgramFile *files, int count, const char *readOnlyFolder);
+
+// The game's and the runner's check, made in the folder that holds data/: no
+// output (a journal written, the lines, the frame CRCs; null when not given)
+// may be the journal read, a data file, another output, or lie in data/.
+void refuseClashingGameFiles(const char *program, const char *journalRead, const char *journalWritten, const char *linesPath,
+                             const char *crcsPath);

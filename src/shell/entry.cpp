@@ -35,7 +35,6 @@
 #include "desktop/pad_buttons.h"
 #include "desktop/output_paths.h"
 #include "desktop/quit_signals.h"
-#include "loading/data_paths.h"
 #include "record/run_report.h"
 #include "desktop/unused_events.h"
 #include "sim/rules.h"
@@ -95,17 +94,6 @@ FILE *openReportFile(const char *path) {
     return file;
 }
 
-// Before anything is opened for writing: no output may be the journal read,
-// a data file, another output, or lie in the data folder. Called in the data
-// folder's parent, where the game reads data/ from.
-void refuseClashingPaths(const char *replayPath, const char *recordPath, const char *linesPath, const char *crcsPath) {
-    const int dataCount = static_cast<int>(sizeof gameDataFiles / sizeof gameDataFiles[0]);
-    ProgramFile files[4 + dataCount] = {
-        {replayPath, false}, {recordPath, true}, {linesPath, true}, {crcsPath, true}};
-    for (int i = 0; i < dataCount; i++) files[4 + i] = {absolutePath(gameDataFiles[i]), false};
-    refuseClashingOutputs("watchpost", files, 4 + dataCount, absolutePath("data"));
-}
-
 } // namespace
 
 int gameMain(int argc, char **argv) {
@@ -151,7 +139,7 @@ int gameMain(int argc, char **argv) {
         exitProcess(1);
     }
 
-    refuseClashingPaths(replayPath, recordPath, linesPath, crcsPath);
+    refuseClashingGameFiles("watchpost", replayPath, recordPath, linesPath, crcsPath);
 
     // A quit signal becomes an SDL_QUIT at the bottom of the event sources:
     // the recorder, above it, writes it into the journal like a closed window.

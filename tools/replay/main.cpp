@@ -15,7 +15,6 @@
 #include "desktop/environment.h"
 #include "desktop/output_paths.h"
 #include "desktop/quit_signals.h"
-#include "loading/data_paths.h"
 #include "shell/entry.h"
 #include "shell/exit_menu.h"
 #include "desktop/program_options.h"
@@ -214,14 +213,9 @@ int main(int argc, char **argv) {
         fprintf(stderr, "watchpost-replay: cannot enter %s: %s\n", dataDir, strerror(errno));
         return 1;
     }
-    {
-        // Like the game: no output is the journal read, a data file, another
-        // output, or lies in the data folder.
-        const int dataCount = static_cast<int>(sizeof gameDataFiles / sizeof gameDataFiles[0]);
-        ProgramFile files[4 + dataCount] = {{journal, false}, {savePath, true}, {linesPath, true}, {crcsPath, true}};
-        for (int i = 0; i < dataCount; i++) files[4 + i] = {absolutePath(gameDataFiles[i]), false};
-        refuseClashingOutputs("watchpost-replay", files, 4 + dataCount, absolutePath("data"));
-    }
+    // Like the game: no output is the journal read, a data file, another
+    // output, or lies in the data folder.
+    refuseClashingGameFiles("watchpost-replay", journal, savePath, linesPath, crcsPath);
     // Headless: no window, no sound device, and no menu program to hand over to.
     setEnvironment("SDL_VIDEODRIVER", "dummy", 1);
     setEnvironment("SDL_AUDIODRIVER", "dummy", 1);
