@@ -7,7 +7,7 @@ set -euo pipefail
 # otherwise also the test tools (GoogleTest, Xvfb, xdotool, clang for the fuzz
 # targets, ...). Either way also the packages named after it (a cross
 # compiler, qemu-user, Emscripten, mingw-w64).
-packages=(cmake g++ make pkg-config libsdl1.2-compat-dev)
+packages=(cmake ninja-build g++ make pkg-config libsdl1.2-compat-dev)
 if [ "${1:-}" = game ]; then
   shift
   packages+=("$@")

@@ -42,20 +42,23 @@ ProcessResult runTool(const std::vector<std::string> &args, int timeoutMs = 1100
     return runProcess(argv, {}, buildDir(), timeoutMs);
 }
 
-// Each committed journal with the lines it must give and its run hash (every
-// line and every frame's CRC: a pixel moved anywhere changes it, on every
-// target alike): one game ends in a catch, one has shots that score every
-// kind, one leaves its post and plays on.
-struct Journal {
-    const char *name;
-    const char *runHash;
-};
-void PrintTo(const Journal &journal, std::ostream *out) { *out << journal.name; }
+// The committed journals, as tests/journals/golden.tsv lists them: one game ends in a catch,
+// one has shots that score every kind, one leaves its post and plays on. Their drawn replays
+// against the golden lines and run hashes are the journal tests every platform runs
+// (cmake/journal_golden.cmake); here, the same games undrawn.
+std::vector<std::string> committedJournals() {
+    std::vector<std::string> names;
+    std::ifstream golden(sourceDir() + "/tests/journals/golden.tsv");
+    std::string row;
+    while (std::getline(golden, row))
+        if (!row.empty() && row[0] != '#') names.push_back(row.substr(0, row.find('\t')));
+    return names;
+}
 
-class CommittedJournal : public testing::TestWithParam<Journal> {};
+class CommittedJournal : public testing::TestWithParam<std::string> {};
 
 // Replays a committed journal with `extra` options; its lines must be the committed ones.
-ProcessResult replayCommitted(const char *name, const std::vector<std::string> &extra) {
+ProcessResult replayCommitted(const std::string &name, const std::vector<std::string> &extra) {
     std::string base = sourceDir() + "/tests/journals/" + name;
     std::string out = tempPath(std::string(name) + ".lines");
     std::vector<std::string> args = {base + ".wpj", "--lines", out};
@@ -77,25 +80,18 @@ ProcessResult replayCommitted(const char *name, const std::vector<std::string> &
     return r;
 }
 
-TEST_P(CommittedJournal, ReplaysWithItsExpectedLines) {
-    ProcessResult r = replayCommitted(GetParam().name, {});
-    EXPECT_EQ(runHashOf(r.out), GetParam().runHash);
-}
-
 // Undrawn, the game takes every input of the journal as drawn (a single
 // clock reading more or less and the replay stops), and gives the same
 // lines and verdicts.
 TEST_P(CommittedJournal, UndrawnReplaysWithTheSameLines) {
-    ProcessResult r = replayCommitted(GetParam().name, {"--no-draw"});
+    ProcessResult r = replayCommitted(GetParam(), {"--no-draw"});
     EXPECT_EQ(runHashOf(r.out), "") << "an undrawn run has no frame CRCs to hash";
     EXPECT_NE(summaryOf(r.out).find("lines hash "), std::string::npos) << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Journals, CommittedJournal,
-                         testing::Values(Journal{"catch", "fcde5a33a7492593"}, Journal{"shots", "da9d4adf41b1855b"},
-                                         Journal{"leave-and-return", "34d84f799d1213ae"}),
-                         [](const testing::TestParamInfo<Journal> &info) {
-                             std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Journals, CommittedJournal, testing::ValuesIn(committedJournals()),
+                         [](const testing::TestParamInfo<std::string> &info) {
+                             std::string name = info.param;
                              for (char &c : name)
                                  if (c == '-') c = '_';
                              return name;
