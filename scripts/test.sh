@@ -1,22 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything with the sanitizers and runs every test;
-# without arguments also the audio thread test (ThreadSanitizer), a short fuzzing run,
-# the armel leg under qemu-user, the web leg (WebAssembly under node and in headless
-# Chromium), the Windows leg (mingw-w64's programs under wine), the documented
-# commands no other leg runs and the handhelds' port folder
-# (scripts/handheld-test.sh), then prints the figures the suites left behind
-# and the time of each leg.
+# Installs what is missing and runs every platform's workflow in turn
+# (`cmake --workflow --preset P`: configure, build, test and, where the platform ships
+# one, package), then the documented commands no workflow runs, and prints the
+# figures the suites left behind and the time of each workflow.
 #
 # With CTest arguments (say -R e2e) only the host's own tests run, filtered.
 # --quick: only the host's unit tests (CTest label "unit"), in the same build.
 #
 # The whole run, and CI through it, also runs the tests that change the machine
-# (the package test installs and removes the .deb): WATCHPOST_SYSTEM_TESTS=ON.
+# (the package test installs and removes the .deb): the linux preset turns them on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
 source scripts/ccache.bash
-
+# Builds and CTest use every core this machine has.
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 if [ "${1:-}" = "--quick" ]; then
   shift
   [ $# -eq 0 ] || { echo "usage: bash scripts/test.sh [--quick | CTEST_ARGUMENTS...]" >&2; exit 2; }
@@ -50,56 +49,36 @@ if [ "${1:-}" = "--quick" ]; then
   exit $status
 fi
 
-bash scripts/install-deps.sh
 build=build-test
-cmake --preset asan -DWATCHPOST_SYSTEM_TESTS=ON >/dev/null
-cmake --build "$build" -j "$(nproc)"
-# The unit tests are headless on purpose (the end-to-end ones unset this);
-# no sound driver is named, as no player names one.
-export SDL_VIDEODRIVER=dummy
-unset SDL_AUDIODRIVER
-rm -rf "$build/figures"
-status=0
-(cd "$build" && ctest --output-on-failure -j "$(nproc)" "$@") || status=1
-
-# Arguments pick some of the tests; the builds of their own come with the whole run.
-if [ $# -eq 0 ]; then
-  host=$((SECONDS - start))
-  rm -f build-tsan/figures.txt build-fuzz/figures.txt
-  leg_start=$SECONDS
-  bash scripts/audio-thread-test.sh || status=1
-  tsan=$((SECONDS - leg_start))
-  leg_start=$SECONDS
-  bash scripts/fuzz.sh 60 || status=1
-  fuzz=$((SECONDS - leg_start))
-  # The same unit tests built for the handheld's kind of CPU (ARMv4T,
-  # soft-float) and run under emulation, without sanitizers; the data must be
-  # this build's, and the committed journals must replay to the same lines.
-  arm_start=$SECONDS
-  WATCHPOST_REFERENCE_DATA="$PWD/$build/data" bash scripts/cross-test.sh armel || status=1
-  arm=$((SECONDS - arm_start))
-  # The web build: the journals replayed in WebAssembly to the same lines,
-  # and the page played in headless Chromium.
-  web_start=$SECONDS
-  bash scripts/web-test.sh || status=1
-  web=$((SECONDS - web_start))
-  # The Windows build under wine: the journals and a random player to the
-  # native run hashes, the game's window under Xvfb.
-  windows_start=$SECONDS
-  bash scripts/windows-test.sh || status=1
-  windows=$((SECONDS - windows_start))
-  # The documented commands no other leg runs (play.sh, the measuring
-  # scripts, the page's audit), with short arguments.
-  documented_start=$SECONDS
-  bash scripts/documented-commands.sh || status=1
-  documented=$((SECONDS - documented_start))
-  # The handhelds' port folder: built against Debian 11's C library and SDL2,
-  # its programs' needs checked, the journals replayed on aarch64 and armhf
-  # under qemu-user, and its launch script run here on x86-64.
-  handheld_start=$SECONDS
-  WATCHPOST_REFERENCE_DATA="$PWD/$build/data" bash scripts/handheld-test.sh || status=1
-  handheld=$((SECONDS - handheld_start))
+if [ $# -gt 0 ]; then
+  # Some of the host's tests, chosen by CTest's own arguments.
+  bash scripts/provision.sh linux
+  cmake --preset linux >/dev/null
+  cmake --build --preset linux
+  status=0
+  ctest --preset linux "$@" || status=1
+  exit $status
 fi
+
+# Every platform, in this order: the host first (its data is every other build's
+# reference), the sanitizer and fuzzing runs, the packages, then the cross builds.
+platforms=(linux tsan fuzz linux-release linux-portable armel web windows handheld-aarch64 handheld-armhf handheld-x86_64)
+bash scripts/provision.sh "${platforms[@]}"
+rm -rf "$build/figures" build-tsan/figures.txt build-fuzz/figures.txt
+status=0
+times=()
+for platform in "${platforms[@]}"; do
+  leg_start=$SECONDS
+  echo "---- $platform: cmake --workflow --preset $platform"
+  cmake --workflow --preset "$platform" || { status=1; echo "---- $platform: FAILED"; }
+  times+=("$platform $((SECONDS - leg_start)) s")
+done
+# The documented commands no workflow runs (play.sh, the measuring scripts, the page's
+# audit), with short arguments: after the web workflow, whose site the audit reads.
+leg_start=$SECONDS
+echo "---- documented commands: ctest --preset documented"
+ctest --preset documented || status=1
+times+=("documented commands $((SECONDS - leg_start)) s")
 
 echo "---- Figures"
 if [ -f "$build/figures/bad-data.txt" ]; then
@@ -107,12 +86,9 @@ if [ -f "$build/figures/bad-data.txt" ]; then
     END { printf "bad data: %d cases tried: %d refused with one line and status 1, %d accepted and run\n", n, r, a }' \
     "$build/figures/bad-data.txt"
 fi
-for figures in "$build/figures/quit.txt" "$build/figures/flood.txt" "$build/figures/soak.txt"; do
+for figures in "$build/figures/quit.txt" "$build/figures/flood.txt" "$build/figures/soak.txt" build-tsan/figures.txt; do
   if [ -f "$figures" ]; then cat "$figures"; fi
 done
-if [ $# -eq 0 ]; then
-  if [ -f build-tsan/figures.txt ]; then cat build-tsan/figures.txt; fi
-  if [ -f build-fuzz/figures.txt ]; then sed 's/^/fuzz: /' build-fuzz/figures.txt; fi
-  echo "time: host build and tests ${host} s, audio thread test ${tsan} s, fuzzing ${fuzz} s, armel leg ${arm} s, web leg ${web} s, Windows leg ${windows} s, documented commands ${documented} s, handheld leg ${handheld} s, whole run $((SECONDS - start)) s"
-fi
+if [ -f build-fuzz/figures.txt ]; then sed 's/^/fuzz: /' build-fuzz/figures.txt; fi
+(IFS=,; echo "time: ${times[*]}, whole run $((SECONDS - start)) s" | sed 's/,/, /g')
 exit "$status"
