@@ -13,8 +13,8 @@ set(WATCHPOST_HOST_BUILD ${CMAKE_SOURCE_DIR}/build-host-data CACHE PATH
   "The host build that makes the data and the native runner for this build")
 set(WATCHPOST_HOST_DATA ${WATCHPOST_HOST_BUILD})
 set(WATCHPOST_HOST_RUNNER ${WATCHPOST_HOST_BUILD}/watchpost-replay)
-set(host_data_files logoscreen.bmp font4x6.bmp citee2.bmp charseq.bmp aimap.bmp camera_in.wav camera_out.wav
-  twang.wav icon.bmp)
+include(${CMAKE_CURRENT_LIST_DIR}/DataFiles.cmake)
+set(host_data_files ${WATCHPOST_GAME_DATA_FILES} ${WATCHPOST_ICON_FILES})
 list(TRANSFORM host_data_files PREPEND ${WATCHPOST_HOST_DATA}/data/)
 ExternalProject_Add(host_tools
   SOURCE_DIR ${CMAKE_SOURCE_DIR}

@@ -14,8 +14,8 @@ set_property(CACHE WATCHPOST_INSTALL_LAYOUT PROPERTY STRINGS system portable)
 
 set(WATCHPOST_INSTALLED_PROGRAMS watchpost watchpost-replay watchpost-mapcheck watchpost-datagen watchpost-contactsheet)
 set(generated_data ${CMAKE_BINARY_DIR}/data)
-set(data_files logoscreen.bmp font4x6.bmp citee2.bmp charseq.bmp aimap.bmp camera_in.wav camera_out.wav twang.wav
-  icon.bmp)
+include(${CMAKE_CURRENT_LIST_DIR}/DataFiles.cmake)
+set(data_files ${WATCHPOST_GAME_DATA_FILES} icon.bmp)
 list(TRANSFORM data_files PREPEND ${generated_data}/)
 
 # What software centres read about the game (AppStream), named by its id; the
@@ -37,7 +37,7 @@ else()
   configure_file(cmake/watchpost.desktop ${CMAKE_BINARY_DIR}/watchpost.desktop @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/watchpost.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_BINARY_DIR}/${WATCHPOST_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-  foreach(size 16 32 48 64 128 256)
+  foreach(size ${WATCHPOST_ICON_SIZES})
     install(FILES ${generated_data}/icon-${size}.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
       RENAME watchpost.png)
   endforeach()
