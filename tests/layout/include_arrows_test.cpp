@@ -73,6 +73,18 @@ std::vector<std::string> quotedIncludes(const fs::path &file) {
     return targets;
 }
 
+// What a source file includes between angle brackets, in its order.
+std::vector<std::string> angleIncludes(const fs::path &file) {
+    std::vector<std::string> targets;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string text = trim(line);
+        if (text.rfind("#include <", 0) == 0) targets.push_back(text.substr(10, text.find('>', 10) - 10));
+    }
+    return targets;
+}
+
 // Every quoted include of a source file under src/ that names a room folder.
 std::vector<Include> roomIncludes(const fs::path &src, const std::set<std::string> &rooms) {
     std::vector<Include> found;
@@ -181,7 +193,8 @@ TEST(IncludeArrows, TheSdl12LayerAndItsHostTestIncludeNothingOfTheGame) {
 // each of its quoted includes, looked for as the compiler does (beside the
 // file, then src/ and the generated folder on the library's include path),
 // is a file of the floor or the build's generated settings, so a relative
-// path ("../sim/agents.h") cannot slip past the room check either.
+// path ("../sim/agents.h") cannot slip past the room check either; nor can
+// angle brackets (<sim/agents.h> would be found in src/ too).
 TEST(IncludeArrows, TheFloorIncludesNothingOfTheRooms) {
     fs::path source = fs::canonical(WATCHPOST_SOURCE_DIR);
     const fs::path floor = source / "src" / "floor";
@@ -200,6 +213,10 @@ TEST(IncludeArrows, TheFloorIncludesNothingOfTheRooms) {
             if (!found.empty()) {
                 EXPECT_TRUE(inside(found, floor) || inside(found, generated)) << entry.path() << " includes " << found;
             }
+        }
+        for (const std::string &target : angleIncludes(entry.path())) {
+            if (!fs::is_regular_file(source / "src" / target)) continue; // a system header
+            EXPECT_TRUE(inside(fs::canonical(source / "src" / target), floor)) << entry.path() << " includes <" << target << ">";
         }
     }
     EXPECT_GT(seen, 3); // the scan found the files
