@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "sim/nav_graph.h"
 
 namespace {

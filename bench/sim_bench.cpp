@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "city_map.h"
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "shell/new_game.h"
 #include "sim/agents.h"
 #include "sim/nav_graph.h"

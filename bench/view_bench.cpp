@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "floor/game_state.h"
+#include "floor/saturate.h"
 #include "play/camera.h"
-#include "shell/game_state.h"
-#include "shell/saturate.h"
 #include "view/agent_draw.h"
 #include "view/city_view.h"
 #include "view/hud.h"

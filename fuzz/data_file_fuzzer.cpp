@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "floor/mixer.h"
 #include "fuzz_setup.h"
 #include "loading/asset_decode.h"
-#include "shell/mixer.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
     openFuzzScreen();

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "floor/game_state.h"
+#include "floor/process_exit.h"
 #include "loading/asset_decode.h"
 #include "loading/data_file.h"
-#include "shell/game_state.h"
-#include "shell/process_exit.h"
 
 namespace {
 

@@ -29,7 +29,7 @@
 #include "fuzz_setup.h"
 #include "shell/entry.h"
 #include "shell/exit_menu.h"
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "record/journal.h"
 #include "sim/nav_graph.h"
 

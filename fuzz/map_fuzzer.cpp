@@ -21,9 +21,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "floor/game_state.h"
 #include "fuzz_setup.h"
 #include "play/frame.h"
-#include "shell/game_state.h"
 #include "shell/new_game.h"
 #include "sim/agents.h"
 #include "sim/nav_graph.h"

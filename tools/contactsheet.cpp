@@ -15,7 +15,7 @@
 #include "loading/asset_decode.h"
 #include "loading/data_file.h"
 #include "record/checked_output.h"
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "sim/nav_graph.h"
 
 namespace {

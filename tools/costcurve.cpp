@@ -22,7 +22,7 @@
 #include "play/frame.h"
 #include "shell/assets.h"
 #include "shell/game_over.h"
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "desktop/output_paths.h"
 #include "desktop/quit_signals.h"
 #include "loading/data_paths.h"

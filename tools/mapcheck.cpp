@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "desktop/program_options.h"
+#include "floor/game_state.h"
 #include "loading/asset_decode.h"
 #include "loading/data_file.h"
-#include "shell/game_state.h"
 #include "sim/nav_graph.h"
 
 namespace {

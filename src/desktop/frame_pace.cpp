@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "desktop/environment.h"
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 
 Uint32 (*paceClock)(void) = SDL_GetTicks;
 

@@ -13,8 +13,8 @@
 #endif
 
 #include "desktop/command_line.h"
+#include "floor/process_exit.h"
 #include "loading/data_paths.h"
-#include "shell/process_exit.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "desktop/environment.h"
+#include "floor/game_state.h"
 #include "loading/data_file.h"
-#include "shell/game_state.h"
 
 namespace {
 

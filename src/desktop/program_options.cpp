@@ -3,7 +3,7 @@
 
 #include "build_config.h"
 
-#include "shell/process_exit.h"
+#include "floor/process_exit.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 
 namespace {
 

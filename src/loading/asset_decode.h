@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "loading/load_failure.h"
 
 // A clip may last at most this long once converted to 16-bit stereo at

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/process_exit.h"
+#include "floor/process_exit.h"
 
 void setProblem(LoadProblem *problem, const char *format, ...) {
     va_list args;

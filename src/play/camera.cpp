@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "shell/game_state.h"
-#include "shell/mixer.h"
-#include "shell/saturate.h"
-#include "sim/rules.h"
+#include "floor/game_state.h"
+#include "floor/mixer.h"
+#include "floor/rules.h"
+#include "floor/saturate.h"
 #include "view/view_origin.h"
 
 namespace {

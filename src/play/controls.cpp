@@ -1,12 +1,12 @@
 // Keys and joystick buttons turned into the player's actions.
 #include "play/controls.h"
 
+#include "floor/game_state.h"
+#include "floor/mixer.h"
+#include "floor/rules.h"
 #include "play/camera.h"
 #include "play/control_codes.h"
 #include "play/shooting.h"
-#include "shell/game_state.h"
-#include "shell/mixer.h"
-#include "sim/rules.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 
+#include "floor/game_state.h"
+#include "floor/rules.h"
+#include "floor/saturate.h"
 #include "play/camera.h"
-#include "shell/game_state.h"
-#include "shell/saturate.h"
 #include "sim/agents.h"
-#include "sim/rules.h"
 #include "sim/steering.h"
 #include "view/agent_draw.h"
 #include "view/city_view.h"

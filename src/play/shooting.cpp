@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "floor/game_state.h"
+#include "floor/rules.h"
 #include "play/camera.h"
-#include "shell/game_state.h"
-#include "sim/rules.h"
 
 void fireShot() {
     // The kick shows in the next frame's sway. Wraps like the pan's +10.

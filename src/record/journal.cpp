@@ -16,11 +16,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "floor/game_state.h"
+#include "floor/process_exit.h"
 #include "loading/data_file.h"
 #include "record/checked_output.h"
 #include "record/data_hash.h"
-#include "shell/game_state.h"
-#include "shell/process_exit.h"
 
 namespace {
 

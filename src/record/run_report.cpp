@@ -5,9 +5,9 @@
 
 #include <cstring>
 
+#include "floor/game_state.h"
 #include "record/checked_output.h"
 #include "record/crc32.h"
-#include "shell/game_state.h"
 
 namespace {
 

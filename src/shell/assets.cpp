@@ -6,7 +6,7 @@
 #include "loading/load_failure.h"
 #include "loading/data_paths.h"
 #include "loading/load_file.h"
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "shell/new_game.h"
 #include "shell/release_wait.h"
 #include "sim/nav_graph.h"

@@ -27,18 +27,18 @@
 #include "shell/exit_menu.h"
 #include "desktop/frame_pace.h"
 #include "shell/game_over.h"
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "shell/host_devices.h"
 #include "shell/new_game.h"
 #include "record/journal.h"
-#include "shell/mixer.h"
+#include "floor/mixer.h"
 #include "desktop/pad_buttons.h"
 #include "desktop/output_paths.h"
 #include "desktop/quit_signals.h"
 #include "record/run_report.h"
 #include "desktop/unused_events.h"
-#include "sim/rules.h"
-#include "shell/process_exit.h"
+#include "floor/rules.h"
+#include "floor/process_exit.h"
 
 const char *gameDataDir = WATCHPOST_DATA_DIR;
 

@@ -9,7 +9,7 @@
 
 #include "record/checked_output.h"
 #include "shell/assets.h"
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "record/journal.h"
 #include "record/run_report.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
+#include "floor/rules.h"
 #include "shell/release_wait.h"
-#include "sim/rules.h"
 #include "view/text.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The modal verdict screen that ends a game.
 #pragma once
 
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 
 // Ends the running game, shows the verdict and waits; returns for another
 // game or exits the process on an exit input.

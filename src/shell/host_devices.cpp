@@ -11,7 +11,7 @@
 #endif
 
 #include "desktop/environment.h"
-#include "shell/process_exit.h"
+#include "floor/process_exit.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The reset that starts a new game.
 #include "shell/new_game.h"
 
-#include "shell/game_state.h"
-#include "shell/saturate.h"
+#include "floor/game_state.h"
+#include "floor/rules.h"
+#include "floor/saturate.h"
 #include "sim/agents.h"
-#include "sim/rules.h"
 #include "sim/steering.h"
 
 void startNewGame() {

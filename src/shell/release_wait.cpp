@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
+#include "floor/game_state.h"
+#include "floor/process_exit.h"
 #include "play/control_codes.h"
-#include "shell/game_state.h"
-#include "shell/process_exit.h"
 
 void waitForRelease(QueueAfterRelease rest) {
     const uint32_t start = ticksNow();

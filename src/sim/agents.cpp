@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
+#include "floor/rules.h"
 #include "sim/nav_graph.h"
-#include "sim/rules.h"
 
 int pickSpawnPoint(int n, SpawnClass c) {
     int counted = 0;

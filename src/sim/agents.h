@@ -1,7 +1,7 @@
 // The agent table: picking spawn points and spawning agents.
 #pragma once
 
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 
 // Index in spawnPoints of the n-th point (from 0) of class c.
 int pickSpawnPoint(int n, SpawnClass c);

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/game_state.h"
-#include "sim/rules.h"
+#include "floor/game_state.h"
+#include "floor/rules.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 
 // The AI map's pixel values; every other value is open ground. The data
 // generator writes them and the graph and the map check read them.

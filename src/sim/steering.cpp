@@ -3,9 +3,9 @@
 
 #include <cstdlib>
 
-#include "shell/saturate.h"
+#include "floor/rules.h"
+#include "floor/saturate.h"
 #include "sim/nav_graph.h"
-#include "sim/rules.h"
 
 namespace {
 

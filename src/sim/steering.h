@@ -1,7 +1,7 @@
 // One simulation step of one agent.
 #pragma once
 
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 
 void stepAgent(Agent *agent);
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "shell/game_state.h"
-#include "shell/saturate.h"
+#include "floor/game_state.h"
+#include "floor/saturate.h"
 
 // Without an FPU, the subtraction and division that give an agent's screen
 // position are library calls, and a full crowd mostly lies off the screen.

@@ -10,8 +10,8 @@
 #include "view/view_origin.h"
 #include "view/agent_cull.h"
 #include "view/screen_box.h"
-#include "shell/saturate.h"
-#include "sim/rules.h"
+#include "floor/saturate.h"
+#include "floor/rules.h"
 
 namespace {
 

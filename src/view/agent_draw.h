@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "view/agent_cull.h"
 #include "view/view_origin.h"
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "shell/game_state.h"
-#include "shell/saturate.h"
-#include "sim/rules.h"
+#include "floor/game_state.h"
+#include "floor/rules.h"
+#include "floor/saturate.h"
 
 #ifdef __wasm_simd128__
 #include <wasm_simd128.h>

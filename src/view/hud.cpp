@@ -1,10 +1,10 @@
 // The heads-up display: crosshair, status lines, citizen profile, readouts.
 #include "view/hud.h"
 
-#include "shell/game_state.h"
-#include "shell/saturate.h"
+#include "floor/game_state.h"
+#include "floor/rules.h"
+#include "floor/saturate.h"
 #include "sim/nav_graph.h"
-#include "sim/rules.h"
 #include "view/text.h"
 
 namespace {

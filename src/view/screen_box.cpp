@@ -1,7 +1,7 @@
 // A box filled on the screen, pixel for pixel as SDL_FillRect fills it.
 #include "view/screen_box.h"
 
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 
 // An agent's box, its brackets and lines are each an SDL_FillRect, whose
 // call, checks and clipping through the compatibility layer into SDL 2 cost

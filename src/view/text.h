@@ -1,7 +1,7 @@
 // Bitmap text from the 4x6 font in five ink colours.
 #pragma once
 
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 
 using FontSet = SDL_Surface *[5];
 

@@ -1,8 +1,8 @@
 // Where the drawn view starts in the city, and a city point mapped onto the screen.
 #include "view/view_origin.h"
 
-#include "shell/game_state.h"
-#include "shell/saturate.h"
+#include "floor/game_state.h"
+#include "floor/saturate.h"
 
 ViewOrigin steadyOrigin() { return {game.cameraX + game.viewOffsetX, game.cameraY + game.viewOffsetY}; }
 

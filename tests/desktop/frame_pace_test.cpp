@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "desktop/frame_pace.h"
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "record/journal.h"
 #include "test_support.h"
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "floor/rules.h"
 #include "loading/asset_decode.h"
 #include "loading/data_file.h"
-#include "sim/rules.h"
 #include "test_support.h"
 #include "view/text.h"
 

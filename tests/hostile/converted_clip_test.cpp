@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "floor/mixer.h"
 #include "loading/asset_decode.h"
-#include "shell/mixer.h"
 #include "test_support.h"
 
 namespace {

@@ -73,6 +73,18 @@ std::vector<std::string> quotedIncludes(const fs::path &file) {
     return targets;
 }
 
+// What a source file includes between angle brackets, in its order.
+std::vector<std::string> angleIncludes(const fs::path &file) {
+    std::vector<std::string> targets;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::string text = trim(line);
+        if (text.rfind("#include <", 0) == 0) targets.push_back(text.substr(10, text.find('>', 10) - 10));
+    }
+    return targets;
+}
+
 // Every quoted include of a source file under src/ that names a room folder.
 std::vector<Include> roomIncludes(const fs::path &src, const std::set<std::string> &rooms) {
     std::vector<Include> found;
@@ -88,6 +100,21 @@ std::vector<Include> roomIncludes(const fs::path &src, const std::set<std::strin
     return found;
 }
 
+// Whether path lies under folder (both canonical).
+bool inside(const fs::path &path, const fs::path &folder) {
+    std::string p = path.generic_string(), f = folder.generic_string() + "/";
+    return p.rfind(f, 0) == 0;
+}
+
+// The file a quoted include of `file` names, looked for as the compiler does:
+// beside the file, then in each of dirs in turn; empty if it is nowhere.
+fs::path foundInclude(const fs::path &file, const std::string &target, const std::vector<fs::path> &dirs) {
+    if (fs::is_regular_file(file.parent_path() / target)) return fs::canonical(file.parent_path() / target);
+    for (const fs::path &dir : dirs)
+        if (fs::is_regular_file(dir / target)) return fs::canonical(dir / target);
+    return {};
+}
+
 std::string readWhole(const fs::path &path) {
     std::ifstream in(path);
     std::ostringstream text;
@@ -97,14 +124,14 @@ std::string readWhole(const fs::path &path) {
 
 TEST(IncludeArrows, TheTableReadsAsWritten) {
     AllowedTable table = readAllowedTable("# Title\n| a | b |\n\n## Allowed includes\n\n| Room | May include |\n"
-                                          "|------|------|\n| sim | `shell/game_state.h`, shell/saturate.h |\n"
+                                          "|------|------|\n| sim | `floor/game_state.h`, floor/saturate.h |\n"
                                           "| play | sim/, view/ |\n\n## Later\n| view | play/ |\n");
     ASSERT_EQ(table.size(), 2u);
-    EXPECT_TRUE(allows(table, "sim", "shell/game_state.h"));
-    EXPECT_TRUE(allows(table, "sim", "sim/rules.h"));
-    EXPECT_FALSE(allows(table, "sim", "shell/mixer.h"));
+    EXPECT_TRUE(allows(table, "sim", "floor/game_state.h"));
+    EXPECT_TRUE(allows(table, "sim", "sim/agents.h"));
+    EXPECT_FALSE(allows(table, "sim", "floor/mixer.h"));
     EXPECT_TRUE(allows(table, "play", "view/hud.h"));
-    EXPECT_FALSE(allows(table, "play", "shell/mixer.h"));
+    EXPECT_FALSE(allows(table, "play", "floor/mixer.h"));
     EXPECT_FALSE(allows(table, "view", "play/camera.h")); // a row outside the section counts for nothing
 }
 
@@ -143,19 +170,13 @@ TEST(IncludeArrows, TheSdl12LayerAndItsHostTestIncludeNothingOfTheGame) {
     fs::path source = fs::canonical(WATCHPOST_SOURCE_DIR);
     const fs::path layer = source / "src" / "compat" / "sdl12";
     const fs::path test = source / "tests" / "sdl12";
-    auto inside = [](const fs::path &path, const fs::path &folder) {
-        std::string p = path.generic_string(), f = folder.generic_string() + "/";
-        return p.rfind(f, 0) == 0;
-    };
     int seen = 0;
     for (const fs::path &folder : {layer, test}) {
         for (const fs::directory_entry &entry : fs::recursive_directory_iterator(folder)) {
             std::string ext = entry.path().extension().string();
             if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
             for (const std::string &target : quotedIncludes(entry.path())) {
-                fs::path found;
-                for (const fs::path &dir : {entry.path().parent_path(), layer, layer / "include"})
-                    if (found.empty() && fs::is_regular_file(dir / target)) found = fs::canonical(dir / target);
+                fs::path found = foundInclude(entry.path(), target, {layer, layer / "include"});
                 seen++;
                 EXPECT_FALSE(found.empty()) << entry.path() << " includes " << target << ", found nowhere in the layer";
                 if (!found.empty()) {
@@ -165,6 +186,40 @@ TEST(IncludeArrows, TheSdl12LayerAndItsHostTestIncludeNothingOfTheGame) {
         }
     }
     EXPECT_GT(seen, 5); // the scan found the files
+}
+
+// The floor every room stands on includes nothing of any room, so any room
+// may use it without an arrow pointing back up: its row allows nothing, and
+// each of its quoted includes, looked for as the compiler does (beside the
+// file, then src/ and the generated folder on the library's include path),
+// is a file of the floor or the build's generated settings, so a relative
+// path ("../sim/agents.h") cannot slip past the room check either; nor can
+// angle brackets (<sim/agents.h> would be found in src/ too).
+TEST(IncludeArrows, TheFloorIncludesNothingOfTheRooms) {
+    fs::path source = fs::canonical(WATCHPOST_SOURCE_DIR);
+    const fs::path floor = source / "src" / "floor";
+    const fs::path generated = fs::weakly_canonical(fs::path(WATCHPOST_BUILD_DIR) / "generated");
+    AllowedTable table = readAllowedTable(readWhole(source / "docs" / "ARCHITECTURE.md"));
+    ASSERT_EQ(table.count("floor"), 1u) << "docs/ARCHITECTURE.md has no row for floor";
+    for (const std::string &item : table["floor"]) ADD_FAILURE() << "the floor may include " << item;
+    int seen = 0;
+    for (const fs::directory_entry &entry : fs::recursive_directory_iterator(floor)) {
+        std::string ext = entry.path().extension().string();
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h")) continue;
+        for (const std::string &target : quotedIncludes(entry.path())) {
+            fs::path found = foundInclude(entry.path(), target, {source / "src", generated});
+            seen++;
+            EXPECT_FALSE(found.empty()) << entry.path() << " includes " << target << ", found nowhere";
+            if (!found.empty()) {
+                EXPECT_TRUE(inside(found, floor) || inside(found, generated)) << entry.path() << " includes " << found;
+            }
+        }
+        for (const std::string &target : angleIncludes(entry.path())) {
+            if (!fs::is_regular_file(source / "src" / target)) continue; // a system header
+            EXPECT_TRUE(inside(fs::canonical(source / "src" / target), floor)) << entry.path() << " includes <" << target << ">";
+        }
+    }
+    EXPECT_GT(seen, 3); // the scan found the files
 }
 
 } // namespace

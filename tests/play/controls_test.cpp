@@ -1,10 +1,10 @@
 // Keys and joystick buttons: the shared code table, held flags, zoom steps, shots and volume.
 #include <gtest/gtest.h>
 
+#include "floor/rules.h"
 #include "play/control_codes.h"
 #include "play/controls.h"
 #include "play_world.h"
-#include "sim/rules.h"
 #include "test_support.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "play/frame.h"
 #include "sim/agents.h"
 #include "play_world.h"
-#include "sim/rules.h"
+#include "floor/rules.h"
 #include "test_support.h"
 
 namespace {

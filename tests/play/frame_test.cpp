@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "floor/rules.h"
 #include "play/frame.h"
 #include "play_world.h"
 #include "shell/game_over.h"
-#include "sim/rules.h"
 #include "test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "test_support.h"
-#include "sim/rules.h"
+#include "floor/rules.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 
 // Waypoints at the corners of the square (100..300, 100..300), all seeing
 // one another; one threat spawn, two VIP points 200 apart and one pedestrian

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "floor/game_state.h"
 #include "record/crc32.h"
 #include "record/run_report.h"
-#include "shell/game_state.h"
 #include "test_support.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "floor/game_state.h"
 #include "shell/assets.h"
-#include "shell/game_state.h"
 #include "shell_support.h"
 #include "sim/nav_graph.h"
 #include "test_support.h"

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "floor/game_state.h"
 #include "shell/assets.h"
 #include "shell/game_over.h"
-#include "shell/game_state.h"
 #include "shell_support.h"
 #include "test_support.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "floor/game_state.h"
 #include "shell/game_over.h"
-#include "shell/game_state.h"
 #include "shell_support.h"
 #include "test_support.h"
 #include "view/text.h"

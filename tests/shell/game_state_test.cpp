@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "shell/new_game.h"
 #include "sim/nav_graph.h"
 #include "test_support.h"

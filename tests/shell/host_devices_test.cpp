@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "floor/mixer.h"
 #include "shell/host_devices.h"
-#include "shell/mixer.h"
 #include "shell_support.h"
 #include "test_support.h"
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "shell/mixer.h"
+#include "floor/mixer.h"
 #include "test_support.h"
 
 namespace {

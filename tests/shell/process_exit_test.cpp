@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/process_exit.h"
+#include "floor/process_exit.h"
 
 namespace {
 

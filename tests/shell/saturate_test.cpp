@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "shell/saturate.h"
+#include "floor/saturate.h"
 
 namespace {
 

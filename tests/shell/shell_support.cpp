@@ -14,8 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "floor/game_state.h"
 #include "shell/exit_menu.h"
-#include "shell/game_state.h"
 #include "sim/nav_graph.h"
 #include "test_support.h"
 

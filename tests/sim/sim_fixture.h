@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "city_map.h"
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "sim/nav_graph.h"
 #include "test_support.h"
 

@@ -7,7 +7,7 @@
 
 #include "sim/steering.h"
 #include "sim_fixture.h"
-#include "sim/rules.h"
+#include "floor/rules.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 
 // Puts `game` back into its process-start state (loaded pointers included:
 // the caller owns whatever they pointed to).

@@ -11,9 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include "floor/game_state.h"
+#include "floor/mixer.h"
 #include "play/controls.h"
-#include "shell/game_state.h"
-#include "shell/mixer.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <vector>
 
+#include "floor/saturate.h"
 #include "play/camera.h"
-#include "shell/saturate.h"
 #include "test_support.h"
 #include "view/agent_cull.h"
 

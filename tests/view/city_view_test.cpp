@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "shell/saturate.h"
+#include "floor/saturate.h"
 #include "test_support.h"
 #include "view/city_view.h"
 #include "view_test_support.h"

@@ -19,10 +19,10 @@
 #include "shell/exit_menu.h"
 #include "desktop/program_options.h"
 #include "record/checked_output.h"
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "record/journal.h"
 #include "record/run_report.h"
-#include "shell/process_exit.h"
+#include "floor/process_exit.h"
 
 namespace {
 

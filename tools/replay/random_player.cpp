@@ -13,7 +13,7 @@
 
 #include "play/camera.h"
 #include "play/control_codes.h"
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "record/run_report.h"
 
 namespace {

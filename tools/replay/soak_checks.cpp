@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 #include "sim/agents.h"
 #include "sim/nav_graph.h"
-#include "sim/rules.h"
-#include "shell/process_exit.h"
+#include "floor/rules.h"
+#include "floor/process_exit.h"
 
 namespace {
 

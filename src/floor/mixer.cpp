@@ -1,5 +1,5 @@
 // The two-channel sound mixer: zoom clips on one channel, the shot on the other.
-#include "shell/mixer.h"
+#include "floor/mixer.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "sim/rules.h"
+#include "floor/rules.h"
 
 // What occupies an agent slot.
 enum AgentKind : int32_t {

@@ -3,7 +3,7 @@
 
 #include <SDL.h>
 
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 
 // Asks the audio thread to (re)start a clip; main thread only.
 void requestSound(SoundId id);

@@ -1,5 +1,5 @@
 // The one GameState instance, and whether its screen can be seen.
-#include "shell/game_state.h"
+#include "floor/game_state.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The one way the process ends, so a host can learn the status before the exit handlers run.
-#include "shell/process_exit.h"
+#include "floor/process_exit.h"
 
 #include <unistd.h>
 
