@@ -21,7 +21,7 @@ if [ "${1:-}" = "--quick" ]; then
   [ $# -eq 0 ] || { echo "usage: bash scripts/test.sh [--quick | CTEST_ARGUMENTS...]" >&2; exit 2; }
   bash scripts/install-deps.sh
   cmake --preset asan -DWATCHPOST_SYSTEM_TESTS=OFF >/dev/null
-  suites=(shell sim view play desktop compat sdl12 loading record layout)
+  suites=(shell floor sim view play desktop compat sdl12 loading record layout)
   cmake --build build-test -j "$(nproc)" "${suites[@]/#/--target=test_}"
   # Each suite's tests in one process (CTest would start one per test, which
   # costs more than most of them; `ctest --preset quick` does that), two
