@@ -77,6 +77,10 @@ play() {
 
 try play 'left with status 0' play
 xs_cleanup
+# That X server is gone; a DISPLAY naming it would reach every command below
+# (the sanitizer builds' SDL then leaves libdbus's failed connection behind,
+# which LeakSanitizer reports as a leak: the soak and the fuzz target failed so).
+unset DISPLAY
 try no-draw 'the same [0-9]+ lines' bash scripts/no-draw.sh 1
 try cost-curve 'wrote .*cost-curve.png' bash scripts/cost-curve.sh 1 "$work/cost-curve"
 if [ -s "$work/cost-curve/cost-curve.png" ] && [ "$(wc -l <"$work/cost-curve/cost-curve.csv")" -ge 2 ]; then
