@@ -77,6 +77,10 @@ play() {
 
 try play 'left with status 0' play
 xs_cleanup
+# That X server is gone; a DISPLAY naming it would reach every command below
+# (the sanitizer builds' SDL then leaves libdbus's failed connection behind,
+# which LeakSanitizer reports as a leak: the soak and the fuzz target failed so).
+unset DISPLAY
 try no-draw 'the same [0-9]+ lines' bash scripts/no-draw.sh 1
 try cost-curve 'wrote .*cost-curve.png' bash scripts/cost-curve.sh 1 "$work/cost-curve"
 if [ -s "$work/cost-curve/cost-curve.png" ] && [ "$(wc -l <"$work/cost-curve/cost-curve.csv")" -ge 2 ]; then
@@ -95,7 +99,16 @@ try instructions 'instructions per frame: [0-9]+' bash scripts/instructions.sh "
 try instructions-undrawn 'instructions per frame: [0-9]+' bash scripts/instructions.sh "$work/one-minute.wpj" --no-draw
 # The journal's cost against the reader's budget (docs/JOURNAL.md).
 try journal-cost 'at most [0-9.]+% of its budget' python3 scripts/journal-cost.py tests/journals/catch.wpj "$work/one-minute.wpj"
+# The Release runner's headless speed, on a minute of the random player.
+try replay-speed 'speed [0-9.]+x real time' env -C build SDL_VIDEODRIVER=dummy ./watchpost-replay \
+  --random-player 7 --minutes 1 --lines /dev/null
 try view-bench 'city view, .* x plain copy' bash scripts/view-bench.sh 2
+# The graph's builds and the full table's tick, in the build view-bench.sh made.
+try bench-sim '^BM_SimulationTickFullTable ' env SDL_VIDEODRIVER=dummy build-bench/watchpost_bench \
+  --benchmark_filter='BuildNavGraph|SimulationTickFullTable'
+# The long soak and the fuzz targets' memory, a minute each.
+try soak 'min of game time in [0-9]+ games' bash scripts/soak.sh 1 1
+try fuzz-long 'MB at 1 min' bash scripts/fuzz.sh --long 60 map_fuzzer
 # The armel commands, on the Release build the armel leg's tarball check made:
 # the benchmarks under qemu (the frame against the stretch at four zooms),
 # and the profile of the sway alone (the frame's logs would be ten times the
@@ -103,12 +116,19 @@ try view-bench 'city view, .* x plain copy' bash scripts/view-bench.sh 2
 if [ -x build-armel-release/watchpost_bench ]; then
   try cross-release-bench 'BM_DrawnFrame768Pedestrians/[0-3] .*one stretch' bash scripts/cross-release.sh armel --bench
   try qemu-profile 'guest instructions per iteration' bash scripts/qemu-profile.sh 'BM_FramePart/0/0$' 'BM_PlainCopy$' 5
+  # The frame's parts timed alone under qemu-arm (two repetitions, not five).
+  try frame-parts '^BM_FramePart/[0-2]/[0-3]_median' env SDL_VIDEODRIVER=dummy \
+    qemu-arm -L build-armel-release/sysroot build-armel-release/watchpost_bench \
+    --benchmark_filter=BM_FramePart --benchmark_repetitions=2 --benchmark_report_aggregates_only=true
 else
   echo "FAIL cross-release-bench, qemu-profile: no build-armel-release (run bash scripts/package.sh armel first)"
   status=1
 fi
+# The arm64 benchmarks under qemu-aarch64 (a Release build of its own).
+try cross-release-bench-arm64 'BM_DrawnFrame768Pedestrians/[0-3] .*one stretch' bash scripts/cross-release.sh arm64 --bench
 # The web build's own commands, on the site and runner the web leg built.
 if [ -f build-web/site/index.html ]; then
+  try web-size '^Site: .* gzipped' bash scripts/web.sh
   try web-audit '^(mobile|desktop): ' bash scripts/web-audit.sh
   try web-speed 'wasm / native' env WATCHPOST_WEB_BUILT=1 bash scripts/web-speed.sh 1 1
 else
