@@ -33,6 +33,14 @@ set_tests_properties(web.suites PROPERTIES LABELS "unit;${WATCHPOST_PLATFORM}" T
 # file system and the host build's data: the golden lines and run hash, every frame's CRC.
 watchpost_add_journal_tests(LABELS ${WATCHPOST_PLATFORM} process RUNNER watchpost-replay DATA ${WATCHPOST_HOST_DATA})
 
+# The built site as the build left it: its service worker the one its files give (every file
+# listed, the build named by their hash), so the page's offline copy is this site. The set-up
+# of the tests that serve it.
+add_test(NAME web.site
+  COMMAND ${WATCHPOST_NODE} ${CMAKE_SOURCE_DIR}/web/stamp-site.mjs --check ${WATCHPOST_WEB_SITE} ${PROJECT_VERSION})
+set_tests_properties(web.site PROPERTIES LABELS "process;${WATCHPOST_PLATFORM}" TIMEOUT 120
+  FIXTURES_SETUP web_site)
+
 # The page test's set-up: the title screen as the native runner shows it (its frame CRCs
 # of a committed journal, the second being the title after the logo alone).
 set(web_e2e ${CMAKE_BINARY_DIR}/e2e)
@@ -48,7 +56,7 @@ set_tests_properties(web.native_title PROPERTIES LABELS "process;${WATCHPOST_PLA
 add_test(NAME web.page
   COMMAND ${WATCHPOST_NODE} ${CMAKE_SOURCE_DIR}/web/e2e.mjs ${WATCHPOST_WEB_SITE} ${CMAKE_BINARY_DIR}/native-frames.crc ${web_e2e})
 set_tests_properties(web.page PROPERTIES LABELS "e2e;${WATCHPOST_PLATFORM}" TIMEOUT 900
-  FIXTURES_REQUIRED web_native_title FIXTURES_SETUP web_touch_game
+  FIXTURES_REQUIRED "web_site;web_native_title" FIXTURES_SETUP web_touch_game
   ENVIRONMENT "NODE_PATH=${WATCHPOST_WEB_NODE_MODULES};WATCHPOST_CHROMIUM=${WATCHPOST_CHROMIUM}")
 
 # The game played by touch in the page, replayed by the native runner: the touches are the
@@ -66,7 +74,8 @@ set_tests_properties(web.touch_native PROPERTIES LABELS "e2e;${WATCHPOST_PLATFOR
 add_test(NAME web.serve
   COMMAND ${WATCHPOST_NODE} ${CMAKE_SOURCE_DIR}/web/serve_check.mjs --
     ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target serve)
-set_tests_properties(web.serve PROPERTIES LABELS "e2e;${WATCHPOST_PLATFORM}" TIMEOUT 300)
+set_tests_properties(web.serve PROPERTIES LABELS "e2e;${WATCHPOST_PLATFORM}" TIMEOUT 300
+  FIXTURES_REQUIRED web_site)
 
 # `cmake --build --preset web --target screenshots` after the tests: the page test's pictures
 # into docs/screenshots/ (web-page.png, and web-touch-DEVICE.png for the phones and the tablet).
