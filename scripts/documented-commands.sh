@@ -5,7 +5,7 @@
 # must end with status 0 and print the figure it promises; a command that
 # stops working fails here instead of in a reader's hands.
 #
-#   bash scripts/documented-commands.sh          (the web audit wants scripts/web.sh first)
+#   bash scripts/documented-commands.sh          (the web audit wants cmake --workflow --preset web first)
 #
 # Part of the whole test run, after the web leg. The figures printed are not
 # kept: they come from a busy machine and from runs far shorter than the
@@ -128,11 +128,11 @@ fi
 try cross-release-bench-arm64 'BM_DrawnFrame768Pedestrians/[0-3] .*one stretch' bash scripts/cross-release.sh arm64 --bench
 # The web build's own commands, on the site and runner the web leg built.
 if [ -f build-web/site/index.html ]; then
-  try web-size '^Site: .* gzipped' bash scripts/web.sh
+  try web-size '^Site: .* gzipped' bash scripts/site-size.sh
   try web-audit '^(mobile|desktop): ' bash scripts/web-audit.sh
   try web-speed 'wasm / native' env WATCHPOST_WEB_BUILT=1 bash scripts/web-speed.sh 1 1
 else
-  echo "FAIL web-audit, web-speed: no build-web/site (run bash scripts/web.sh first)"
+  echo "FAIL web-audit, web-speed: no build-web/site (run cmake --workflow --preset web first)"
   status=1
 fi
 echo "documented commands: $((SECONDS - start)) s"

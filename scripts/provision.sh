@@ -20,7 +20,7 @@ for platform in "$@"; do
       bash scripts/install-deps.sh g++-aarch64-linux-gnu qemu-user
       bash scripts/cross-sysroot.sh arm64 ;;
     web)
-      echo "provision: web is not provisioned yet" >&2; exit 1 ;;
+      bash scripts/web-provision.sh ;;
     windows)
       echo "provision: windows is not provisioned yet" >&2; exit 1 ;;
     handheld-aarch64 | handheld-armhf | handheld-x86_64)

@@ -1,11 +1,11 @@
 # SDL2 from Debian's source package, built once per machine, version and target into a shared cache.
 #
-# Sourced by the scripts that build the game on SDL2 (scripts/web.sh, scripts/windows.sh):
+# Sourced by the scripts that provision SDL2 for the game (scripts/web-provision.sh, scripts/windows.sh):
 #
 #   source scripts/sdl2-cache.bash
 #   sdl2_add_deb_src                      # deb-src entries for apt-get source, once
 #   build_sdl2() { ...; }                 # SRC BUILD PREFIX: configure, build and install
-#   sdl2_cached web "emar t" build-web    # sets sdl2 (the folder) and sdl2_version
+#   sdl2_cached web "emar t" WORK         # sets sdl2 (the folder) and sdl2_version
 #
 # The cache is ${XDG_CACHE_HOME:-~/.cache}/watchpost/sdl2-KIND/VERSION/{lib,include},
 # shared by every clone. A STAMP written last holds the version and a hash of every

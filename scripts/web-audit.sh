@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
-# Audits the built web page (build-web/site/, from scripts/web.sh) for accessibility and best
+# Audits the built web page (build-web/site/, from the web preset) for accessibility and best
 # practices with Lighthouse from npm, driving Debian's Chromium headless, as a phone and as a
 # desktop; prints the scores and every check that failed. Not part of the test run.
 #
-#   bash scripts/web-audit.sh     (after bash scripts/web.sh)
+#   bash scripts/web-audit.sh     (after cmake --workflow --preset web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 site=build-web/site
 audit=build-web/audit
-[ -f "$site/index.html" ] || { echo "no $site: run bash scripts/web.sh first" >&2; exit 1; }
+[ -f "$site/index.html" ] || { echo "no $site: run cmake --workflow --preset web first" >&2; exit 1; }
 
 # Lighthouse, pinned, kept apart from the test's own node modules.
 if [ ! -x "$audit/node_modules/.bin/lighthouse" ]; then

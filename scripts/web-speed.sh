@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # The WebAssembly runner's replay speed against the native runner's, in one run:
 # the same unseen game (the seeded random player, MINUTES of game time) played
-# by the native Release runner and by the node runner of scripts/web.sh, taken
+# by the native Release runner and by the web build's node runner, taken
 # in turns REPEATS times so both see the same load. The run hashes must match
 # (every per-second line and every frame's CRC); prints each pair's speeds and
 # the ratio wasm / native, then the median ratio.
 #
 #   bash scripts/web-speed.sh [MINUTES] [REPEATS]   (defaults: 6 minutes, 3 times)
 #
-# WATCHPOST_WEB_BUILT=1 skips scripts/web.sh (the web build is already made).
+# WATCHPOST_WEB_BUILT=1 skips building the web preset (build-web/ is already made;
+# `bash scripts/provision.sh web` readies the machine for it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/ccache.bash
@@ -18,7 +19,10 @@ case "$minutes$repeats" in
   '' | *[!0-9]*) echo "usage: bash scripts/web-speed.sh [MINUTES] [REPEATS]" >&2; exit 2 ;;
 esac
 
-[ "${WATCHPOST_WEB_BUILT:-}" = 1 ] || bash scripts/web.sh >/dev/null
+if [ "${WATCHPOST_WEB_BUILT:-}" != 1 ]; then
+  cmake --preset web >/dev/null
+  cmake --build --preset web >/dev/null
+fi
 build=build
 cmake --preset release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target watchpost-replay >/dev/null
@@ -32,8 +36,8 @@ args=(--random-player 7 --minutes "$minutes" --lines /dev/null)
 ratios=()
 echo "load: $(uptime | sed 's/.*load average: //')"
 for i in $(seq "$repeats"); do
-  native=$("$build/watchpost-replay" "${args[@]}" --data build-web/host | tail -n 1)
-  wasm=$(node build-web/wasm/watchpost-replay.js "${args[@]}" --data build-web/data | tail -n 1)
+  native=$("$build/watchpost-replay" "${args[@]}" --data build-host-data | tail -n 1)
+  wasm=$(node build-web/watchpost-replay.js "${args[@]}" --data build-host-data | tail -n 1)
   if [ -z "$(hash "$native")" ] || [ "$(hash "$native")" != "$(hash "$wasm")" ]; then
     echo "FAIL the runs differ: native ${native#summary: }; wasm ${wasm#summary: }" >&2
     exit 1

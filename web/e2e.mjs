@@ -7,17 +7,24 @@
 // and lines are kept for a native replay. Then the site as an app: its manifest and icons,
 // a reload offline that still plays, and a rebuilt site that replaces the offline copy whole.
 //
-//   node web/e2e.mjs SITE_DIR TITLE_CRC OUT_DIR
+//   node web/e2e.mjs SITE_DIR FRAME_CRCS OUT_DIR      (CTest's web.page runs it)
 //
-// TITLE_CRC: the CRC-32 the native runner gives the title screen (--frame-crcs, 2nd line).
-// OUT_DIR gets the screenshots, and touch.wpj and touch.lines: the page's journal of the
-// touch game and its lines, which the native runner must replay to the same lines.
-import { chromium } from 'playwright-core';
+// FRAME_CRCS: the native runner's frame CRCs of a committed journal (--frame-crcs); its second
+// line is the title screen's CRC-32. OUT_DIR gets the screenshots, and touch.wpj and touch.lines:
+// the page's journal of the touch game and its lines, which the native runner must replay to the
+// same lines (CTest's web.touch_native). playwright-core is found by node's module search, which
+// NODE_PATH extends (the test points it at the copy in the per-machine cache); Chromium is
+// WATCHPOST_CHROMIUM, else /usr/bin/chromium.
 import { spawn, execFileSync } from 'node:child_process';
 import { cpSync, mkdirSync, readFileSync, rmSync, writeFileSync, appendFileSync } from 'node:fs';
 import { createServer } from 'node:net';
+import { createRequire } from 'node:module';
 
-const [builtSite, titleCrc, outDir] = process.argv.slice(2);
+const { chromium } = createRequire(import.meta.url)('playwright-core');
+
+const [builtSite, frameCrcs, outDir] = process.argv.slice(2);
+// The title after the logo alone: the native run's second frame.
+const titleCrc = readFileSync(frameCrcs, 'utf8').split('\n')[1].trim();
 mkdirSync(outDir, { recursive: true });
 const started = Date.now();
 const log = (what) => console.log(`[${((Date.now() - started) / 1000).toFixed(1)} s] ${what}`);
@@ -60,7 +67,7 @@ function stopServing() {
 await serve();
 
 const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
+  executablePath: process.env.WATCHPOST_CHROMIUM || '/usr/bin/chromium',
   args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--autoplay-policy=no-user-gesture-required'],

@@ -1,10 +1,11 @@
-// Serves the built site (build-web/site/) on localhost for `bash scripts/web.sh --serve`.
-//   node web/serve.mjs SITE [PORT]   (PORT 0: one the system picks; the line printed names it)
+// Serves the built site (build-web/site/) on localhost for `cmake --build --preset web --target serve`.
+//   node web/serve.mjs SITE [PORT]   (PORT 0: one the system picks; the line printed names it;
+//                                     no PORT: WATCHPOST_WEB_PORT, else 8016)
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
 import { extname, resolve, sep } from 'node:path';
 
-const [rootArgument, portArgument = '8016'] = process.argv.slice(2);
+const [rootArgument, portArgument = process.env.WATCHPOST_WEB_PORT || '8016'] = process.argv.slice(2);
 const port = Number(portArgument);
 if (!rootArgument || !Number.isInteger(port) || port < 0 || port > 65535) {
   console.error('usage: node web/serve.mjs SITE [PORT]');

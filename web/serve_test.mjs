@@ -1,5 +1,5 @@
 // The page's server (web/serve.mjs) against malformed requests and a port in use, on a small site of its own.
-//   node web/serve_test.mjs   (status 0 when every case holds; run by scripts/web-test.sh and CTest)
+//   node web/serve_test.mjs   (status 0 when every case holds; run by CTest as web_serve in the host build)
 import { spawn } from 'node:child_process';
 import { mkdtempSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { connect } from 'node:net';

@@ -1,5 +1,5 @@
 // The offline copy of the site: every file of one build in one cache, named by the build.
-// scripts/web.sh (web/stamp-site.mjs) puts BUILD and FILES before this text.
+// The build (web/stamp-site.mjs, the last step of the site's assembly) puts BUILD and FILES before this text.
 /* global BUILD, FILES */
 'use strict';
 
