@@ -9,7 +9,7 @@
 # The kernel runs the aarch64 program through qemu by a binfmt_misc entry registered in a binfmt_misc
 # of a user namespace of its own (Linux 6.7 and later): the machine's own binfmt_misc is left alone.
 #
-# Arguments: the port folder (build-handheld/port), the aarch64 root, a scratch folder.
+# Arguments: the installed port folder (Watchpost.sh and watchpost/), the aarch64 root, a scratch folder.
 set -uo pipefail
 port=$(realpath "$1")
 root=$(realpath "$2")
@@ -38,7 +38,7 @@ for library in libGL.so.1 libGLESv2.so.2 libEGL.so.1; do
   [ -z "$(find "$root" -name "$library" -print -quit)" ] || xs_die "the root holds $library: its SDL2 would have a GL renderer"
 done
 
-# A stand-in of PortMaster's folders, as scripts/handheld-test.sh makes for x86-64.
+# A stand-in of PortMaster's folders, as tests/handheld/launch_x86_64.sh makes for x86-64.
 # shellcheck source=tests/handheld/fake_portmaster.bash
 source "$(dirname "$0")/fake_portmaster.bash"
 fake="$work/device"
