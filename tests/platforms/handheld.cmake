@@ -22,11 +22,11 @@ watchpost_add_journal_tests(LABELS ${platform} process RUNNER watchpost-replay D
 
 # 3. The port as installed into a folder of the build's own, for the checks that follow.
 set(port_test ${CMAKE_BINARY_DIR}/port-test)
-add_test(NAME ${platform}.port.install COMMAND ${CMAKE_COMMAND} -E rm -rf ${port_test})
-add_test(NAME ${platform}.port.install_into COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR}
+add_test(NAME ${platform}.port.clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${port_test})
+add_test(NAME ${platform}.port.install COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR}
   --prefix ${port_test}/port)
-set_tests_properties(${platform}.port.install PROPERTIES LABELS ${platform} FIXTURES_SETUP handheld_port_clean)
-set_tests_properties(${platform}.port.install_into PROPERTIES LABELS ${platform}
+set_tests_properties(${platform}.port.clean PROPERTIES LABELS ${platform} FIXTURES_SETUP handheld_port_clean)
+set_tests_properties(${platform}.port.install PROPERTIES LABELS ${platform}
   FIXTURES_SETUP handheld_port FIXTURES_REQUIRED handheld_port_clean)
 
 # Only Watchpost.sh and watchpost/ at the top; what gameinfo.xml and port.json name is there.
