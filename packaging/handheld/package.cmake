@@ -17,8 +17,7 @@ install(FILES cmake/copyright DESTINATION watchpost/licenses RENAME LICENSE.watc
 install(FILES ${WATCHPOST_HANDHELD_ROOT}/usr/share/doc/libsdl2-2.0-0/copyright
   DESTINATION watchpost/licenses RENAME LICENSE.SDL2)
 # port.json and README.md name the architectures the folder holds, so they are written once its
-# programs are in place (with the three builds' rules in one package, by the last of them), and
-# every file gets one fixed time: the same sources give the same zip.
+# programs are in place (with the three builds' rules in one package, by the last of them).
 install(CODE "set(WATCHPOST_PORT_SOURCE \"${CMAKE_SOURCE_DIR}/${port}\")
   set(WATCHPOST_VERSION \"${PROJECT_VERSION}\")
   include(\"${CMAKE_SOURCE_DIR}/${port}/port_files.cmake\")")
@@ -29,5 +28,6 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_FILE_NAME watchpost-${WATCHPOST_PLATFORM})
 set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
 set(CPACK_PACKAGING_INSTALL_PREFIX "")
+# The zip written again in name order with fixed times, so the same sources give the same zip.
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/${port}/sorted_zip.cmake)
 include(CPack)

@@ -1,5 +1,5 @@
 # Run at install time (packaging/handheld/package.cmake): port.json and README.md for the programs
-# the installed folder holds, then one fixed time on every file of the port.
+# the installed folder holds.
 set(top "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 file(GLOB programs RELATIVE ${top}/watchpost ${top}/watchpost/watchpost.*)
 set(arches "")
@@ -25,13 +25,3 @@ foreach(file port.json README.md)
   configure_file(${WATCHPOST_PORT_SOURCE}/${file} ${top}/watchpost/${file} @ONLY)
   message(STATUS "Installing: ${top}/watchpost/${file} (${PORT_ARCH_WORDS})")
 endforeach()
-# 2000-01-01 00:00 UTC, or the release's SOURCE_DATE_EPOCH; the zip stores these times.
-set(epoch 946684800)
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
-  set(epoch $ENV{SOURCE_DATE_EPOCH})
-endif()
-execute_process(COMMAND find ${top}/Watchpost.sh ${top}/watchpost -exec touch -h -d @${epoch} {} +
-  RESULT_VARIABLE touched)
-if(NOT touched EQUAL 0)
-  message(FATAL_ERROR "Could not set the port's file times in ${top}")
-endif()
