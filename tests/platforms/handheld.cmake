@@ -51,7 +51,7 @@ if(WATCHPOST_DEVICE_ARCH STREQUAL "x86_64")
 elseif(WATCHPOST_DEVICE_ARCH STREQUAL "aarch64")
   set(test ${platform}.launch.emulated)
   add_test(NAME ${test} COMMAND bash ${CMAKE_SOURCE_DIR}/tests/handheld/launch_emulated.sh ${port_test}/port
-    ${WATCHPOST_HANDHELD_ROOT} ${port_test})
+    ${WATCHPOST_HANDHELD_ROOT} ${port_test} ${WATCHPOST_HANDHELD_QEMU})
   set_tests_properties(${test} PROPERTIES LABELS "${platform};e2e" TIMEOUT 900 SKIP_RETURN_CODE 77
     FIXTURES_REQUIRED handheld_port)
 endif()
