@@ -1,26 +1,56 @@
-# Toolchain for the handhelds' port folder (scripts/handheld.sh): Debian 12's compiler
-# against a root of Debian 11's C library and SDL2, so the programs load on old firmwares.
+# The handhelds' shared toolchain (included by cmake/platforms/handheld-*.cmake): Debian 12's
+# compiler against a root of Debian 11's C library and SDL2, so the programs load on old firmwares.
 #
-# Configure with -DWATCHPOST_HANDHELD_ROOT=DIR (scripts/handheld-root.sh makes it) and
-# -DWATCHPOST_HANDHELD_ARCH=arm64|armhf|amd64 (amd64: the same recipe for this machine,
-# to try the launch script here).
+# The platform file sets WATCHPOST_HANDHELD_ARCH (arm64, armhf or amd64: Debian's names, the
+# root's folder) and, for a CPU other than this machine's, WATCHPOST_HANDHELD_EMULATOR (qemu-user).
+# The root is the per-machine cache's ${XDG_CACHE_HOME:-~/.cache}/watchpost/handheld-root/ARCH,
+# made by scripts/provision.sh (scripts/handheld-root.sh).
 
 set(WATCHPOST_HANDHELD ON)
-list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES WATCHPOST_HANDHELD_ROOT WATCHPOST_HANDHELD_ARCH)
-if(NOT WATCHPOST_HANDHELD_ROOT OR NOT EXISTS ${WATCHPOST_HANDHELD_ROOT}/usr/include/SDL2/SDL.h)
-  message(FATAL_ERROR "Set WATCHPOST_HANDHELD_ROOT to Debian 11's root (scripts/handheld-root.sh makes it)")
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES WATCHPOST_HANDHELD_ARCH WATCHPOST_HANDHELD_EMULATOR
+  WATCHPOST_PLATFORM)
+if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
+  set(cache_home $ENV{XDG_CACHE_HOME})
+else()
+  set(cache_home $ENV{HOME}/.cache)
+endif()
+set(WATCHPOST_HANDHELD_ROOT ${cache_home}/watchpost/handheld-root/${WATCHPOST_HANDHELD_ARCH})
+# A root is whole once its STAMP is written (scripts/handheld-root.sh writes it last).
+if(NOT EXISTS ${WATCHPOST_HANDHELD_ROOT}/STAMP OR NOT EXISTS ${WATCHPOST_HANDHELD_ROOT}/usr/include/SDL2/SDL.h)
+  message(FATAL_ERROR "No Debian 11 root in ${WATCHPOST_HANDHELD_ROOT}: run: bash scripts/provision.sh ${WATCHPOST_PLATFORM}")
 endif()
 if(WATCHPOST_HANDHELD_ARCH STREQUAL "arm64")
   set(triplet aarch64-linux-gnu)
   set(CMAKE_SYSTEM_PROCESSOR aarch64)
+  set(loader lib/ld-linux-aarch64.so.1)
 elseif(WATCHPOST_HANDHELD_ARCH STREQUAL "armhf")
   set(triplet arm-linux-gnueabihf)
   set(CMAKE_SYSTEM_PROCESSOR armv7l)
+  set(loader lib/ld-linux-armhf.so.3)
 elseif(WATCHPOST_HANDHELD_ARCH STREQUAL "amd64")
   set(triplet x86_64-linux-gnu)
   set(CMAKE_SYSTEM_PROCESSOR x86_64)
+  set(loader lib64/ld-linux-x86-64.so.2)
 else()
-  message(FATAL_ERROR "Set WATCHPOST_HANDHELD_ARCH to arm64, armhf or amd64")
+  message(FATAL_ERROR "WATCHPOST_HANDHELD_ARCH is arm64, armhf or amd64 (cmake/platforms/handheld-*.cmake)")
+endif()
+find_program(WATCHPOST_HANDHELD_CXX ${triplet}-g++)
+if(NOT WATCHPOST_HANDHELD_CXX)
+  message(FATAL_ERROR "No ${triplet}-g++: run: bash scripts/provision.sh ${WATCHPOST_PLATFORM}")
+endif()
+# The tests run the programs on the root's libraries alone, as on a firmware of that age:
+# under qemu-user with the root as its prefix, or, on this machine's own CPU, by the root's
+# own loader with the root's library folders (this machine's C library never comes in).
+if(WATCHPOST_HANDHELD_EMULATOR)
+  find_program(WATCHPOST_HANDHELD_QEMU ${WATCHPOST_HANDHELD_EMULATOR})
+  if(NOT WATCHPOST_HANDHELD_QEMU)
+    message(FATAL_ERROR "No ${WATCHPOST_HANDHELD_EMULATOR}: run: bash scripts/provision.sh ${WATCHPOST_PLATFORM}")
+  endif()
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${WATCHPOST_HANDHELD_QEMU} -L ${WATCHPOST_HANDHELD_ROOT})
+else()
+  # libpulse finds its private library by an absolute RUNPATH, which here would be this machine's.
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${WATCHPOST_HANDHELD_ROOT}/${loader} --library-path
+    ${WATCHPOST_HANDHELD_ROOT}/lib/${triplet}:${WATCHPOST_HANDHELD_ROOT}/usr/lib/${triplet}:${WATCHPOST_HANDHELD_ROOT}/usr/lib/${triplet}/pulseaudio)
 endif()
 set(WATCHPOST_HANDHELD_TRIPLET ${triplet})
 set(WATCHPOST_PACKAGE_ARCH ${WATCHPOST_HANDHELD_ARCH})
@@ -28,7 +58,7 @@ set(WATCHPOST_PACKAGE_ARCH ${WATCHPOST_HANDHELD_ARCH})
 # Always a cross build, the x86-64 one too: nothing of the build machine's
 # own libraries or headers may slip in.
 set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_CXX_COMPILER ${triplet}-g++)
+set(CMAKE_CXX_COMPILER ${WATCHPOST_HANDHELD_CXX})
 set(CMAKE_LIBRARY_ARCHITECTURE ${triplet})
 set(CMAKE_SYSROOT ${WATCHPOST_HANDHELD_ROOT})
 set(CMAKE_FIND_ROOT_PATH ${WATCHPOST_HANDHELD_ROOT})

@@ -24,7 +24,17 @@ for platform in "$@"; do
     windows)
       echo "provision: windows is not provisioned yet" >&2; exit 1 ;;
     handheld-aarch64 | handheld-armhf | handheld-x86_64)
-      echo "provision: $platform is not provisioned yet" >&2; exit 1 ;;
+      # The compiler and, for the ARM ones, qemu-user; imagemagick: the port's screenshot and the
+      # launch checks' frames; zip: the port's zip in name order; binutils: readelf; Xvfb and
+      # xdotool: the launch script under qemu.
+      case "$platform" in
+        handheld-aarch64) arch=arm64 compiler=(g++-aarch64-linux-gnu qemu-user) ;;
+        handheld-armhf) arch=armhf compiler=(g++-arm-linux-gnueabihf qemu-user) ;;
+        handheld-x86_64) arch=amd64 compiler=() ;;
+      esac
+      bash scripts/install-deps.sh game "${compiler[@]}" imagemagick zip binutils xvfb xauth xdotool procps
+      # Debian 11's C library and SDL2 for that architecture, in the cache (printed: the folder).
+      bash scripts/handheld-root.sh "$arch" >/dev/null ;;
     *)
       echo "provision: unknown platform $platform (cmake --workflow --list-presets names them)" >&2; exit 2 ;;
   esac

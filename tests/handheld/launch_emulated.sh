@@ -9,11 +9,13 @@
 # The kernel runs the aarch64 program through qemu by a binfmt_misc entry registered in a binfmt_misc
 # of a user namespace of its own (Linux 6.7 and later): the machine's own binfmt_misc is left alone.
 #
-# Arguments: the port folder (build-handheld/port), the aarch64 root, a scratch folder.
+# Arguments: the installed port folder (Watchpost.sh and watchpost/), the aarch64 root, a scratch
+# folder, and the emulator (the build's qemu-aarch64; qemu-aarch64 on the PATH when not given).
 set -uo pipefail
 port=$(realpath "$1")
 root=$(realpath "$2")
 work=$(realpath "$3")
+qemu=${4:-$(command -v qemu-aarch64)}
 XS_NAME=handheld-emulated
 # shellcheck source=tests/e2e/x_session.bash
 source "$(dirname "$0")/../e2e/x_session.bash"
@@ -29,7 +31,7 @@ trap 'stop_launch' EXIT
 trap 'exit 130' INT TERM
 ok() { echo "ok   $*"; }
 
-command -v qemu-aarch64 >/dev/null || xs_die "qemu-aarch64 is missing (qemu-user)"
+[ -x "$qemu" ] || xs_die "qemu-aarch64 is missing (qemu-user)"
 if ! unshare --user --map-root-user --mount true 2>/dev/null; then
   xs_say "skipped: no user namespaces here, so no binfmt_misc of our own"
   exit 77
@@ -38,7 +40,7 @@ for library in libGL.so.1 libGLESv2.so.2 libEGL.so.1; do
   [ -z "$(find "$root" -name "$library" -print -quit)" ] || xs_die "the root holds $library: its SDL2 would have a GL renderer"
 done
 
-# A stand-in of PortMaster's folders, as scripts/handheld-test.sh makes for x86-64.
+# A stand-in of PortMaster's folders, as tests/handheld/launch_x86_64.sh makes for x86-64.
 # shellcheck source=tests/handheld/fake_portmaster.bash
 source "$(dirname "$0")/fake_portmaster.bash"
 fake="$work/device"
@@ -59,8 +61,8 @@ aarch64_mask='\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\x
   export XDG_DATA_HOME="$fake" QEMU_LD_PREFIX="$root"
   exec unshare --user --map-root-user --mount bash -c '
     mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc || exit 3
-    printf "%s" ":watchpost-aarch64:M::$1:$2:$(command -v qemu-aarch64):" >/proc/sys/fs/binfmt_misc/register || exit 3
-    exec bash "$3/roms/ports/Watchpost.sh"' launch "$aarch64_magic" "$aarch64_mask" "$fake"
+    printf "%s" ":watchpost-aarch64:M::$1:$2:$4:" >/proc/sys/fs/binfmt_misc/register || exit 3
+    exec bash "$3/roms/ports/Watchpost.sh"' launch "$aarch64_magic" "$aarch64_mask" "$fake" "$qemu"
 ) >"$work/launch.out" 2>"$work/game.err" &
 XS_GAME_PID=$!
 XS_WINDOW=""

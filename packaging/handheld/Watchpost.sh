@@ -1,5 +1,5 @@
 #!/bin/bash
-# Starts Watchpost from PortMaster's ports folder on an aarch64 or armhf handheld.
+# Starts Watchpost from PortMaster's ports folder on an aarch64, armhf or x86_64 handheld.
 # PortMaster's control folder is where the firmware keeps it.
 XDG_DATA_HOME=${XDG_DATA_HOME:-$HOME/.local/share}
 if [ -d "/opt/system/Tools/PortMaster/" ]; then
