@@ -73,6 +73,9 @@ for platform in "${platforms[@]}"; do
   cmake --workflow --preset "$platform" || { status=1; echo "---- $platform: FAILED"; }
   times+=("$platform $((SECONDS - leg_start)) s")
 done
+# The port as distributed: one zip with the three handheld builds (checked whole by the
+# x86_64 workflow's handheld.port.all_architectures).
+cpack --preset handheld || status=1
 # The documented commands no workflow runs (play.sh, the measuring scripts, the page's
 # audit), with short arguments: after the web workflow, whose site the audit reads.
 leg_start=$SECONDS

@@ -55,3 +55,12 @@ elseif(WATCHPOST_DEVICE_ARCH STREQUAL "aarch64")
   set_tests_properties(${test} PROPERTIES LABELS "${platform};e2e" TIMEOUT 900 SKIP_RETURN_CODE 77
     FIXTURES_REQUIRED handheld_port)
 endif()
+
+# 5. The port as distributed, all three architectures in one folder as watchpost.zip holds them,
+#    from the x86_64 build (the last of the three workflows; skipped while the others are unbuilt).
+if(WATCHPOST_DEVICE_ARCH STREQUAL "x86_64")
+  add_test(NAME handheld.port.all_architectures COMMAND ${CMAKE_COMMAND} -DSOURCE=${CMAKE_SOURCE_DIR}
+    -DWORK=${port_test}/all -P ${CMAKE_SOURCE_DIR}/tests/handheld/check_port_all.cmake)
+  set_tests_properties(handheld.port.all_architectures PROPERTIES LABELS "${platform};unit"
+    SKIP_REGULAR_EXPRESSION "skipped: ")
+endif()
