@@ -68,7 +68,7 @@ cp -r "$data" "$port/watchpost/data"
 rm -f "$port/watchpost/data/.generated"
 install -m 755 cmake/handheld/Watchpost.sh "$port/Watchpost.sh"
 cp cmake/handheld/watchpost.gptk "$port/watchpost/"
-cp cmake/copyright "$port/watchpost/licenses/LICENSE.watchpost"
+cp packaging/linux/copyright "$port/watchpost/licenses/LICENSE.watchpost"
 cp "$(bash scripts/handheld-root.sh "${arches[0]}")/usr/share/doc/libsdl2-2.0-0/copyright" \
   "$port/watchpost/licenses/LICENSE.SDL2"
 sed "s/@VERSION@/$version/" cmake/handheld/port.json > "$port/port.json"

@@ -1,0 +1,8 @@
+# The ARM builds' own tests (armel, arm64), beside the unit and process suites they run under qemu-user.
+
+# The data this build's generator made under the emulator must be the host's, byte for byte:
+# every float result of the generator, libm's included, is the same on each target. The host's
+# comes from the one host build (build-host-data/), a step of this build's.
+include(${CMAKE_SOURCE_DIR}/cmake/HostTools.cmake)
+add_test(NAME data_matches_reference COMMAND diff -r ${WATCHPOST_HOST_DATA}/data ${CMAKE_BINARY_DIR}/data)
+set_tests_properties(data_matches_reference PROPERTIES LABELS process)
