@@ -96,15 +96,15 @@ try instructions-undrawn 'instructions per frame: [0-9]+' bash scripts/instructi
 # The journal's cost against the reader's budget (docs/JOURNAL.md).
 try journal-cost 'at most [0-9.]+% of its budget' python3 scripts/journal-cost.py tests/journals/catch.wpj "$work/one-minute.wpj"
 try view-bench 'city view, .* x plain copy' bash scripts/view-bench.sh 2
-# The armel commands, on the Release build the armel leg's tarball check made:
+# The armel commands, on the Release build the armel leg (cmake --workflow --preset armel) made:
 # the benchmarks under qemu (the frame against the stretch at four zooms),
 # and the profile of the sway alone (the frame's logs would be ten times the
 # size).
-if [ -x build-armel-release/watchpost_bench ]; then
+if [ -x build-armel/watchpost_bench ]; then
   try cross-release-bench 'BM_DrawnFrame768Pedestrians/[0-3] .*one stretch' bash scripts/cross-release.sh armel --bench
   try qemu-profile 'guest instructions per iteration' bash scripts/qemu-profile.sh 'BM_FramePart/0/0$' 'BM_PlainCopy$' 5
 else
-  echo "FAIL cross-release-bench, qemu-profile: no build-armel-release (run bash scripts/package.sh armel first)"
+  echo "FAIL cross-release-bench, qemu-profile: no build-armel (run cmake --workflow --preset armel first)"
   status=1
 fi
 # The web build's own commands, on the site and runner the web leg built.
