@@ -11,7 +11,8 @@ set(CMAKE_SYSTEM_PROCESSOR ${WATCHPOST_CROSS_PROCESSOR})
 set(CMAKE_LIBRARY_ARCHITECTURE ${WATCHPOST_CROSS_TRIPLET})
 
 # What provisioning makes, checked here so that a machine without it stops at configure with
-# the one command that makes it, not at a compiler or linker error much later.
+# the one command that makes it, not at a compiler or linker error much later. (A message
+# starting with a space is printed as it is, on one line, where CMake would wrap it.)
 set(_provision "run: bash scripts/provision.sh ${WATCHPOST_PLATFORM}")
 if(NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
   set(_cache $ENV{XDG_CACHE_HOME}/watchpost)
@@ -21,11 +22,11 @@ endif()
 set(WATCHPOST_SYSROOT ${_cache}/sysroot/${WATCHPOST_PACKAGE_ARCH})
 # scripts/cross-sysroot.sh writes the list of packages last: without it the sysroot is unfinished.
 if(NOT EXISTS ${WATCHPOST_SYSROOT}/.packages)
-  message(FATAL_ERROR "No ${WATCHPOST_PLATFORM} sysroot in ${WATCHPOST_SYSROOT}: ${_provision}")
+  message(FATAL_ERROR " No ${WATCHPOST_PLATFORM} sysroot in ${WATCHPOST_SYSROOT}: ${_provision}")
 endif()
 find_program(WATCHPOST_CROSS_CXX ${WATCHPOST_CROSS_TRIPLET}-g++)
 if(NOT WATCHPOST_CROSS_CXX)
-  message(FATAL_ERROR "No ${WATCHPOST_CROSS_TRIPLET}-g++: ${_provision}")
+  message(FATAL_ERROR " No ${WATCHPOST_CROSS_TRIPLET}-g++: ${_provision}")
 endif()
 set(CMAKE_CXX_COMPILER ${WATCHPOST_CROSS_CXX})
 
@@ -56,6 +57,6 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "${_rpath_link}")
 # (cmake/builds/cross.cmake adds what lets those programs start others).
 find_program(WATCHPOST_QEMU ${WATCHPOST_CROSS_QEMU})
 if(NOT WATCHPOST_QEMU)
-  message(FATAL_ERROR "No ${WATCHPOST_CROSS_QEMU}: ${_provision}")
+  message(FATAL_ERROR " No ${WATCHPOST_CROSS_QEMU}: ${_provision}")
 endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${WATCHPOST_QEMU} -L ${WATCHPOST_SYSROOT})
