@@ -1,37 +1,34 @@
 #!/usr/bin/env bash
-# Release build for armel or arm64: the game's package, and its benchmarks under qemu-user.
+# The armel or arm64 build's benchmarks under qemu-user, as ratios: a measuring script.
 #
-#   bash scripts/cross-release.sh armel|arm64 [--bench]
+#   bash scripts/cross-release.sh armel|arm64 --bench
 #
-# Builds into build-ARCH-release/ with the real menu program's path and leaves
-# watchpost-VERSION-Linux-ARCH.tar.gz there (one folder: the game, its tools
-# and data/, for the handheld).
-# With --bench it also runs the benchmarks under the emulator five times, interleaved, and
+# Brings build-ARCH/ up to date (the `ARCH` preset's Release build, the one whose tarball
+# `cmake --workflow --preset ARCH` tests and packages; `bash scripts/provision.sh ARCH` first),
+# then runs the benchmarks under the emulator five times, interleaved, and
 # prints the city view and a whole drawn frame as ratios to SDL_SoftStretch
 # measured in the same run: absolute times under emulation mean nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/ccache.bash
 
-arch="${1:?usage: cross-release.sh armel|arm64 [--bench]}"
+arch="${1:?usage: cross-release.sh armel|arm64 --bench}"
 case "$arch" in
-  armel) compiler=g++-arm-linux-gnueabi; qemu=qemu-arm ;;
-  arm64) compiler=g++-aarch64-linux-gnu; qemu=qemu-aarch64 ;;
+  armel) qemu=qemu-arm ;;
+  arm64) qemu=qemu-aarch64 ;;
   *) echo "Unknown architecture: $arch (armel or arm64)" >&2; exit 2 ;;
 esac
-jobs=$(( $(nproc) < 2 ? $(nproc) : 2 ))
+if [ "${2:-}" != "--bench" ]; then
+  echo "usage: cross-release.sh $arch --bench (the tarball: cmake --workflow --preset $arch)" >&2
+  exit 2
+fi
+build="build-$arch"
+sysroot="${XDG_CACHE_HOME:-$HOME/.cache}/watchpost/sysroot/$arch"
+cmake --preset "$arch" >/dev/null
+cmake --build --preset "$arch" --target watchpost_bench >/dev/null
 
-bash scripts/install-deps.sh "$compiler" qemu-user
-build="build-$arch-release"
-bash scripts/cross-sysroot.sh "$arch" "$build"
-cmake --preset "$arch-release" >/dev/null
-cmake --build "$build" -j "$jobs"
-(cd "$build" && cpack -G TGZ >/dev/null && ls "$PWD"/watchpost-*-"$arch".tar.gz)
-
-[ "${2:-}" = "--bench" ] || exit 0
 # CPU time of the emulated program: the wall clock also counts whatever else
 # the machine is doing.
-SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$qemu" -L "$build/sysroot" "$build/watchpost_bench" \
+SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$qemu" -L "$sysroot" "$build/watchpost_bench" \
   --benchmark_filter='RenderCityView|SoftStretch|DrawnFrame' --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null > "$build/bench.csv"
 awk -F, '

@@ -109,19 +109,19 @@ try bench-sim '^BM_SimulationTickFullTable ' env SDL_VIDEODRIVER=dummy build-ben
 # The long soak and the fuzz targets' memory, a minute each.
 try soak 'min of game time in [0-9]+ games' bash scripts/soak.sh 1 1
 try fuzz-long 'MB at 1 min' bash scripts/fuzz.sh --long 60 map_fuzzer
-# The armel commands, on the Release build the armel leg's tarball check made:
+# The armel commands, on the Release build the armel leg (cmake --workflow --preset armel) made:
 # the benchmarks under qemu (the frame against the stretch at four zooms),
 # and the profile of the sway alone (the frame's logs would be ten times the
 # size).
-if [ -x build-armel-release/watchpost_bench ]; then
+if [ -x build-armel/watchpost_bench ]; then
   try cross-release-bench 'BM_DrawnFrame768Pedestrians/[0-3] .*one stretch' bash scripts/cross-release.sh armel --bench
   try qemu-profile 'guest instructions per iteration' bash scripts/qemu-profile.sh 'BM_FramePart/0/0$' 'BM_PlainCopy$' 5
   # The frame's parts timed alone under qemu-arm (two repetitions, not five).
   try frame-parts '^BM_FramePart/[0-2]/[0-3]_median' env SDL_VIDEODRIVER=dummy \
-    qemu-arm -L build-armel-release/sysroot build-armel-release/watchpost_bench \
+    qemu-arm -L "${XDG_CACHE_HOME:-$HOME/.cache}/watchpost/sysroot/armel" build-armel/watchpost_bench \
     --benchmark_filter=BM_FramePart --benchmark_repetitions=2 --benchmark_report_aggregates_only=true
 else
-  echo "FAIL cross-release-bench, qemu-profile: no build-armel-release (run bash scripts/package.sh armel first)"
+  echo "FAIL cross-release-bench, qemu-profile: no build-armel (run cmake --workflow --preset armel first)"
   status=1
 fi
 # The arm64 benchmarks under qemu-aarch64 (a Release build of its own).

@@ -91,10 +91,8 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWATCHPOST_TSAN=ON -
 echo "minimal-debian: fuzz leg"
 CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWATCHPOST_FUZZ=ON -DWATCHPOST_TESTS=OFF -DWATCHPOST_BENCH=OFF >/dev/null
 echo "minimal-debian: armel leg"
-bash scripts/install-deps.sh g++-arm-linux-gnueabi qemu-user
-bash scripts/cross-sysroot.sh armel build-armel
-cmake -S . -B build-armel -DCMAKE_TOOLCHAIN_FILE=$PWD/cmake/armel.cmake -DWATCHPOST_SYSROOT=$PWD/build-armel/sysroot \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+bash scripts/provision.sh armel
+cmake --preset armel >/dev/null
 echo "minimal-debian: every leg configured"'
 [ "$whole" = 1 ] && steps="$steps
 bash scripts/test.sh"

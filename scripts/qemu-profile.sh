@@ -6,8 +6,8 @@
 #     (default 'BM_DrawnFrame768Pedestrians/1$', the frame at 200x, less
 #     'BM_PlainCopy$'); TOP: how many functions to print (default 30).
 #
-# Runs the armel Release benchmarks (build-armel-release/, made by
-# scripts/cross-release.sh armel) under qemu-arm with its translation log
+# Runs the armel Release benchmarks (build-armel/, made by `cmake --workflow
+# --preset armel` or scripts/cross-release.sh armel --bench) under qemu-arm with its translation log
 # (-d in_asm,exec,nochain): every translated block's length, and every
 # entry into a block, whose address is then named from the symbols of the
 # program and of the libraries the dynamic loader reports. Each benchmark
@@ -21,27 +21,27 @@ cd "$(dirname "$0")/.."
 work_filter=${1:-'BM_DrawnFrame768Pedestrians/1$'}
 base_filter=${2:-'BM_PlainCopy$'}
 top=${3:-30}
-build=build-armel-release
-[ -x "$build/watchpost_bench" ] || { echo "qemu-profile: no $build/watchpost_bench (bash scripts/cross-release.sh armel)" >&2; exit 2; }
+build=build-armel
+sysroot="${XDG_CACHE_HOME:-$HOME/.cache}/watchpost/sysroot/armel"
+[ -x "$build/watchpost_bench" ] || { echo "qemu-profile: no $build/watchpost_bench (bash scripts/cross-release.sh armel --bench)" >&2; exit 2; }
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/watchpost-qemu-profile.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 # Where the loader put each library (qemu-user's layout is the same from run to run).
-qemu-arm -E LD_DEBUG=files -L "$build/sysroot" "$build/watchpost_bench" --benchmark_filter=NONE 2>&1 |
+qemu-arm -E LD_DEBUG=files -L "$sysroot" "$build/watchpost_bench" --benchmark_filter=NONE 2>&1 |
   grep -B1 'base:' | grep -v '^--' | paste - - |
   sed -E 's/.*file=([^ ]+) .*base: (0x[0-9a-f]+) +size: (0x[0-9a-f]+).*/\1 \2 \3/' >"$tmp/libraries"
 for side in work base; do
   filter=$work_filter
   [ "$side" = base ] && filter=$base_filter
-  qemu-arm -d in_asm,exec,nochain -D "$tmp/$side.log" -L "$build/sysroot" "$build/watchpost_bench" \
+  qemu-arm -d in_asm,exec,nochain -D "$tmp/$side.log" -L "$sysroot" "$build/watchpost_bench" \
     --benchmark_filter="$filter" --benchmark_min_time=0.000001 --benchmark_repetitions=11 >/dev/null 2>&1
 done
 
-python3 - "$tmp" "$build" "$top" "$work_filter" "$base_filter" <<'PY'
+python3 - "$tmp" "$build" "$top" "$work_filter" "$base_filter" "$sysroot" <<'PY'
 import bisect, collections, os, re, subprocess, sys
-tmp, build, top, work_filter, base_filter = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5]
-sysroot = os.path.join(build, 'sysroot')
+tmp, build, top, work_filter, base_filter, sysroot = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4], sys.argv[5], sys.argv[6]
 
 def symbols(path, base):
     out = subprocess.run(['arm-linux-gnueabi-nm', '-C', '--defined-only', path], capture_output=True, text=True).stdout

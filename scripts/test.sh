@@ -62,7 +62,7 @@ fi
 
 # Every platform, in this order: the host first (its data is every other build's
 # reference), the sanitizer and fuzzing runs, the packages, then the cross builds.
-platforms=(linux tsan fuzz linux-release linux-portable armel web windows handheld-aarch64 handheld-armhf handheld-x86_64)
+platforms=(linux tsan fuzz linux-release linux-portable armel arm64 web windows handheld-aarch64 handheld-armhf handheld-x86_64)
 bash scripts/provision.sh "${platforms[@]}"
 rm -rf "$build/figures" build-tsan/figures.txt build-fuzz/figures.txt
 status=0

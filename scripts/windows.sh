@@ -70,7 +70,7 @@ cp "$sdl2/LICENSE.txt" "$stage/licences/SDL2.txt" 2>/dev/null ||
   cp "$(find "$sdl2" -iname 'LICENSE.txt' | head -n 1)" "$stage/licences/SDL2.txt"
 cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/licences/mingw-w64-runtime.txt"
 cp /usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright "$stage/licences/gcc-runtime.txt"
-cp cmake/copyright "$stage/licences/watchpost.txt"
+cp packaging/linux/copyright "$stage/licences/watchpost.txt"
 for f in "$stage/licences/"*.txt; do sed -i 's/\r$//; s/$/\r/' "$f"; done
 rm -f "$out/$name.zip"
 (cd "$out" && zip -q -r -X "$name.zip" "$name")

@@ -1,4 +1,5 @@
-# Install rules and packages (CPack: .deb and .tar.gz).
+# The Linux family's install rules and packages (CPack): the .deb (linux-release), the one-folder
+# tarball (linux-portable) and the ARM tarballs (armel, arm64), each its preset's package step.
 #
 # Two layouts. "system" (the default) follows the usual prefix layout:
 # bin/, share/watchpost/data/, share/applications/, share/icons/hicolor/,
@@ -23,7 +24,7 @@ list(TRANSFORM data_files PREPEND ${generated_data}/)
 set(WATCHPOST_METAINFO org.example.watchpost.metainfo.xml)
 set(VERSION ${PROJECT_VERSION})
 set(RELEASE_DATE 2026-12-16)
-configure_file(cmake/watchpost.metainfo.xml ${CMAKE_BINARY_DIR}/${WATCHPOST_METAINFO} @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/watchpost.metainfo.xml ${CMAKE_BINARY_DIR}/${WATCHPOST_METAINFO} @ONLY)
 
 if(WATCHPOST_INSTALL_LAYOUT STREQUAL "portable")
   install(TARGETS ${WATCHPOST_INSTALLED_PROGRAMS} RUNTIME DESTINATION .)
@@ -34,7 +35,7 @@ else()
   install(TARGETS ${WATCHPOST_INSTALLED_PROGRAMS} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${data_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/watchpost/data)
   set(GAME_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR}/watchpost)
-  configure_file(cmake/watchpost.desktop ${CMAKE_BINARY_DIR}/watchpost.desktop @ONLY)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/watchpost.desktop ${CMAKE_BINARY_DIR}/watchpost.desktop @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/watchpost.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_BINARY_DIR}/${WATCHPOST_METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   foreach(size ${WATCHPOST_ICON_SIZES})
@@ -50,14 +51,14 @@ else()
     set(DATADIR ${WATCHPOST_DATA_DIR})
   endif()
   configure_file(docs/watchpost.6 ${CMAKE_BINARY_DIR}/man/watchpost.6 @ONLY)
-  configure_file(cmake/changelog ${CMAKE_BINARY_DIR}/man/changelog @ONLY)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog ${CMAKE_BINARY_DIR}/man/changelog @ONLY)
   add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/watchpost.6.gz ${CMAKE_BINARY_DIR}/man/changelog.gz
     COMMAND gzip -9nkf watchpost.6 changelog
     DEPENDS ${CMAKE_BINARY_DIR}/man/watchpost.6 ${CMAKE_BINARY_DIR}/man/changelog
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/man)
   add_custom_target(manpage ALL DEPENDS ${CMAKE_BINARY_DIR}/man/watchpost.6.gz)
   install(FILES ${CMAKE_BINARY_DIR}/man/watchpost.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-  install(FILES cmake/copyright ${CMAKE_BINARY_DIR}/man/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/copyright ${CMAKE_BINARY_DIR}/man/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME watchpost)

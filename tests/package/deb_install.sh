@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# The Debian package, as a player gets it: built by scripts/package.sh, free of
-# lintian errors, installed with apt-get, started from / in a real X server
-# where it reaches the title and plays, then removed without a trace.
+# The Debian package, as a player gets it: installed with apt-get, started
+# from / in a real X server where it reaches the title and plays, then removed
+# without a trace. The linux-release build's test package.deb_install runs it
+# on the .deb its test package.deb made with CPack (package.lintian checks it).
+#
+#   bash tests/package/deb_install.sh FOLDER-HOLDING-THE-DEB
 #
 # It installs a package system-wide, so it runs only when asked for
 # (WATCHPOST_SYSTEM_TESTS=1, as the whole test run and CI ask) and as root, and
 # is skipped otherwise (status 77). It removes the package again at the end,
 # also when a check fails; a watchpost package installed before is replaced.
 set -uo pipefail
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+deb_folder="${1:?usage: deb_install.sh FOLDER-HOLDING-THE-DEB}"
 
 say() { echo "package [${SECONDS}s]: $*"; }
 die() {
@@ -38,17 +41,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-bash "$source_dir/scripts/package.sh" amd64 >"$work/package.log" 2>&1 || die "packaging failed: $(tail -n 20 "$work/package.log")"
-deb=$(ls "$source_dir"/build-packages/watchpost_*_amd64.deb | head -n 1)
-[ -f "$deb" ] || die "no .deb was made"
-say "built $(basename "$deb")"
-
-if ! command -v lintian >/dev/null; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends lintian >/dev/null 2>&1 || die "cannot install lintian"
-fi
-lintian "$deb" >"$work/lintian.txt" 2>/dev/null
-grep '^E:' "$work/lintian.txt" && die "lintian reports errors"
-say "lintian: no errors ($(grep -c '^W:' "$work/lintian.txt") warnings)"
+deb=$(ls "$deb_folder"/watchpost_*.deb 2>/dev/null | head -n 1)
+[ -f "$deb" ] || die "no .deb in $deb_folder"
+say "installing $(basename "$deb")"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -q "$deb" >"$work/install.log" 2>&1 || die "apt-get install failed: $(tail -n 20 "$work/install.log")"
 version=$(/usr/games/watchpost --version) || die "watchpost --version failed"

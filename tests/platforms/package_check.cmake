@@ -1,0 +1,138 @@
+# The checks of the installed package, run as `cmake -P` by the tests of tests/platforms/linux-package.cmake.
+#
+#   MODE=install  the build's install rules, stripped as CPack strips them, into ROOT afresh
+#                 (the system layout under DESTDIR=ROOT, the portable one into FOLDER)
+#   MODE=layout   what a player, a distribution or a port collection finds in it (LAYOUT
+#                 system or portable): the programs, executables for ARCH, the data, the
+#                 licence, the AppStream record; the system layout's menu entry, icons,
+#                 manual page, copyright and changelog
+#   MODE=version  `PROGRAM --version` (behind EMULATOR, words joined by |) from FOLDER itself
+#   MODE=deb      the .deb made by CPack from the build, into OUT afresh
+#   MODE=lintian  Debian's own check of that .deb: no errors
+#
+# Always: MODE. A failed check ends the script with an error (CTest's failure), naming what is wrong.
+cmake_minimum_required(VERSION 3.20)
+if(DEFINED EMULATOR)
+  string(REPLACE "|" ";" EMULATOR "${EMULATOR}")
+endif()
+foreach(list PROGRAMS DATA_FILES)
+  if(DEFINED ${list})
+    string(REPLACE "|" ";" ${list} "${${list}}")
+  endif()
+endforeach()
+set(problems "")
+macro(problem text)
+  string(APPEND problems "  ${text}\n")
+endmacro()
+
+if(MODE STREQUAL "install")
+  file(REMOVE_RECURSE ${ROOT})
+  if(LAYOUT STREQUAL "system")
+    set(install ${CMAKE_COMMAND} -E env DESTDIR=${ROOT} ${CMAKE_COMMAND} --install ${BUILD} --strip)
+  else()
+    set(install ${CMAKE_COMMAND} --install ${BUILD} --strip --prefix ${FOLDER})
+  endif()
+  execute_process(COMMAND ${install} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed (${status}):\n${out}")
+  endif()
+
+elseif(MODE STREQUAL "layout")
+  # What `file` says of a program built for each architecture (dpkg's names), and what the
+  # ELF header's flags must say: armel is the soft-float EABI of the handheld.
+  set(kind_amd64 "ELF 64-bit LSB .*x86-64")
+  set(kind_armel "ELF 32-bit LSB .*ARM, EABI5")
+  set(kind_arm64 "ELF 64-bit LSB .*ARM aarch64")
+  set(flag_armel "soft-float ABI")
+  foreach(program ${PROGRAMS})
+    set(path ${BIN}/${program})
+    if(NOT EXISTS ${path} OR IS_DIRECTORY ${path})
+      problem("${program} is not in ${BIN}")
+      continue()
+    endif()
+    execute_process(COMMAND file -b ${path} OUTPUT_VARIABLE kind OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(NOT kind MATCHES "${kind_${ARCH}}")
+      problem("${program} is not an ${ARCH} executable: ${kind}")
+    endif()
+    if(NOT kind MATCHES "executable")
+      problem("${program} cannot be run: ${kind}")
+    endif()
+    if(flag_${ARCH})
+      execute_process(COMMAND readelf -h ${path} OUTPUT_VARIABLE header)
+      if(NOT header MATCHES "${flag_${ARCH}}")
+        string(REGEX MATCH "Flags:[^\n]*" flags "${header}")
+        problem("${program} is not built for the ${flag_${ARCH}}: ${flags}")
+      endif()
+    endif()
+  endforeach()
+  foreach(name ${DATA_FILES})
+    if(NOT EXISTS ${DATA}/data/${name})
+      problem("data/${name} is not in ${DATA}")
+    endif()
+  endforeach()
+  if(LAYOUT STREQUAL "portable")
+    set(licence ${FOLDER}/LICENSE)
+    set(wanted ${FOLDER}/README.md ${FOLDER}/org.example.watchpost.metainfo.xml)
+  else()
+    set(licence ${FOLDER}/share/doc/watchpost/copyright)
+    set(wanted ${FOLDER}/share/metainfo/org.example.watchpost.metainfo.xml
+      ${FOLDER}/share/applications/watchpost.desktop ${FOLDER}/share/man/man6/watchpost.6.gz
+      ${FOLDER}/share/doc/watchpost/changelog.gz)
+    foreach(size 16 32 48 64 128 256)
+      list(APPEND wanted ${FOLDER}/share/icons/hicolor/${size}x${size}/apps/watchpost.png)
+    endforeach()
+  endif()
+  foreach(path ${licence} ${wanted})
+    if(NOT EXISTS ${path})
+      problem("${path} is not installed")
+    endif()
+  endforeach()
+  if(EXISTS ${licence})
+    file(READ ${licence} text)
+    if(LAYOUT STREQUAL "portable" AND NOT text MATCHES "^MIT License")
+      problem("${licence} is not the MIT licence")
+    elseif(LAYOUT STREQUAL "system" AND NOT text MATCHES "\nLicense: Expat")
+      problem("${licence} names no MIT (Expat) licence")
+    endif()
+  endif()
+  set(entry ${FOLDER}/share/applications/watchpost.desktop)
+  if(LAYOUT STREQUAL "system" AND EXISTS ${entry})
+    file(READ ${entry} text)
+    if(NOT text MATCHES "\nCategories=Game;ActionGame;\n")
+      problem("the menu entry ${entry} is not in Game;ActionGame;")
+    endif()
+  endif()
+
+elseif(MODE STREQUAL "version")
+  execute_process(COMMAND ${EMULATOR} ${PROGRAM} --version WORKING_DIRECTORY ${FOLDER}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT status EQUAL 0 OR NOT out STREQUAL "watchpost ${VERSION}\n")
+    problem("${PROGRAM} --version from ${FOLDER} ended with ${status} and said '${out}' '${err}'")
+  endif()
+
+elseif(MODE STREQUAL "deb")
+  file(REMOVE_RECURSE ${OUT})
+  execute_process(COMMAND ${CPACK} -G DEB -B ${OUT} WORKING_DIRECTORY ${BUILD}
+    RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  file(GLOB debs ${OUT}/*.deb)
+  list(LENGTH debs made)
+  if(NOT status EQUAL 0 OR NOT made EQUAL 1)
+    message(FATAL_ERROR "cpack -G DEB ended with ${status} and made ${made} packages:\n${out}")
+  endif()
+
+elseif(MODE STREQUAL "lintian")
+  file(GLOB debs ${OUT}/*.deb)
+  # Errors fail; warnings and the rest are shown, as Debian's own archive would accept them.
+  execute_process(COMMAND lintian --fail-on error ${debs} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  message("${out}")
+  if(NOT status EQUAL 0)
+    problem("lintian reports errors in ${debs} (status ${status})")
+  endif()
+
+else()
+  message(FATAL_ERROR "package_check.cmake: unknown MODE '${MODE}'")
+endif()
+
+if(problems)
+  message(FATAL_ERROR "The installed package (${MODE}):\n${problems}")
+endif()
