@@ -13,7 +13,7 @@ install(PROGRAMS ${port}/Watchpost.sh DESTINATION .)
 install(PROGRAMS $<TARGET_FILE:watchpost> DESTINATION watchpost RENAME watchpost.${WATCHPOST_DEVICE_ARCH})
 install(DIRECTORY ${WATCHPOST_HOST_DATA}/data DESTINATION watchpost PATTERN .generated EXCLUDE)
 install(FILES ${port}/watchpost.gptk ${port}/gameinfo.xml ${WATCHPOST_PORT_SCREENSHOT} DESTINATION watchpost)
-install(FILES cmake/copyright DESTINATION watchpost/licenses RENAME LICENSE.watchpost)
+install(FILES packaging/linux/copyright DESTINATION watchpost/licenses RENAME LICENSE.watchpost)
 install(FILES ${WATCHPOST_HANDHELD_ROOT}/usr/share/doc/libsdl2-2.0-0/copyright
   DESTINATION watchpost/licenses RENAME LICENSE.SDL2)
 # port.json and README.md name the architectures the folder holds, so they are written once its
