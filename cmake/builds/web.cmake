@@ -25,8 +25,8 @@ set(web_links -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
 # The page preloads the data files the game reads, not the icons (a window's icon
 # there; the page has its own, below): copied from the host build into web-data/data/.
 set(WATCHPOST_WEB_DATA ${CMAKE_BINARY_DIR}/web-data)
-set(web_data_files logoscreen.bmp font4x6.bmp citee2.bmp charseq.bmp aimap.bmp camera_in.wav camera_out.wav twang.wav)
-list(TRANSFORM web_data_files PREPEND ${WATCHPOST_HOST_DATA}/data/ OUTPUT_VARIABLE web_data_sources)
+include(${CMAKE_SOURCE_DIR}/cmake/DataFiles.cmake)
+list(TRANSFORM WATCHPOST_GAME_DATA_FILES PREPEND ${WATCHPOST_HOST_DATA}/data/ OUTPUT_VARIABLE web_data_sources)
 set(web_data_stamp ${WATCHPOST_WEB_DATA}/.copied)
 add_custom_command(OUTPUT ${web_data_stamp}
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${WATCHPOST_WEB_DATA}/data

@@ -15,7 +15,7 @@ set_property(CACHE WATCHPOST_INSTALL_LAYOUT PROPERTY STRINGS system portable)
 
 set(WATCHPOST_INSTALLED_PROGRAMS watchpost watchpost-replay watchpost-mapcheck watchpost-datagen watchpost-contactsheet)
 set(generated_data ${CMAKE_BINARY_DIR}/data)
-include(${CMAKE_CURRENT_LIST_DIR}/DataFiles.cmake)
+include(${CMAKE_SOURCE_DIR}/cmake/DataFiles.cmake)
 set(data_files ${WATCHPOST_GAME_DATA_FILES} icon.bmp)
 list(TRANSFORM data_files PREPEND ${generated_data}/)
 
