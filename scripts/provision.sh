@@ -22,7 +22,10 @@ for platform in "$@"; do
     web)
       echo "provision: web is not provisioned yet" >&2; exit 1 ;;
     windows)
-      echo "provision: windows is not provisioned yet" >&2; exit 1 ;;
+      # mingw-w64 (its posix thread variant), NSIS for the installer, wine for the tests, and
+      # the test tools (Xvfb, xdotool, ImageMagick, g++ and libx11-dev for the window close tool).
+      bash scripts/install-deps.sh g++-mingw-w64-x86-64 nsis wine wine64
+      bash scripts/sdl2-mingw.sh ;;
     handheld-aarch64 | handheld-armhf | handheld-x86_64)
       echo "provision: $platform is not provisioned yet" >&2; exit 1 ;;
     *)
