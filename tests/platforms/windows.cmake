@@ -1,7 +1,8 @@
 # The Windows build's tests, its programs under wine (CMAKE_CROSSCOMPILING_EMULATOR, Debian's
 # wine64) in throwaway prefixes, against the native runner and data (cmake/HostTools.cmake):
 # what the programs link, their options, every committed journal, Windows path spellings, a
-# random player, the game's own replay, the folder players get, and the real window under Xvfb.
+# random player, the game's own replay, the folder players get, the installer, and the real
+# window under Xvfb.
 #
 # Fixtures: windows_wine (a prefix without a display, for the headless tests), windows_x (an
 # X server) and windows_window_wine (a prefix made on that X server: wine's desktop process,
@@ -109,6 +110,13 @@ add_test(NAME windows.installed_folder COMMAND bash ${windows_tests}/install_tre
 set_tests_properties(windows.installed_folder PROPERTIES LABELS process FIXTURES_SETUP windows_installed
   FIXTURES_REQUIRED windows_wine TIMEOUT 300)
 windows_wine_test(windows.installed_folder ${headless_prefix})
+
+# The installer, made by CPack in the test's own folder, installed and removed silently.
+add_test(NAME windows.installer COMMAND bash ${windows_tests}/installer.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}
+  ${windows_work}/installer ${wine} ${windows_work}/installed ${PROJECT_VERSION})
+set_tests_properties(windows.installer PROPERTIES LABELS process FIXTURES_REQUIRED "windows_wine;windows_installed"
+  TIMEOUT 300)
+windows_wine_test(windows.installer ${headless_prefix})
 
 # The game replays a journal in real time (two minutes) on SDL's dummy video driver.
 add_test(NAME windows.game_replay COMMAND bash ${windows_tests}/game_replay.sh ${wine}
