@@ -104,12 +104,20 @@ set_tests_properties(windows.random_player PROPERTIES LABELS process FIXTURES_RE
 windows_wine_test(windows.random_player ${headless_prefix})
 
 # The folder players get, installed as CPack installs it; the game tests below run that copy.
+# strip writes the time into a PE header unless SOURCE_DATE_EPOCH gives one: the folder and
+# the installer's files are stripped at two moments, and are compared byte for byte.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(windows_date $ENV{SOURCE_DATE_EPOCH})
+else()
+  string(TIMESTAMP windows_date "%s" UTC)
+endif()
 add_test(NAME windows.installed_folder COMMAND bash ${windows_tests}/install_tree.sh ${CMAKE_COMMAND}
   ${CMAKE_BINARY_DIR} ${windows_work}/installed ${wine} ${CMAKE_NM} ${CMAKE_OBJDUMP} ${WATCHPOST_HOST_DATA}
   ${PROJECT_VERSION})
 set_tests_properties(windows.installed_folder PROPERTIES LABELS process FIXTURES_SETUP windows_installed
   FIXTURES_REQUIRED windows_wine TIMEOUT 300)
 windows_wine_test(windows.installed_folder ${headless_prefix})
+set_property(TEST windows.installed_folder APPEND PROPERTY ENVIRONMENT SOURCE_DATE_EPOCH=${windows_date})
 
 # The installer, made by CPack in the test's own folder, installed and removed silently.
 add_test(NAME windows.installer COMMAND bash ${windows_tests}/installer.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}
@@ -117,6 +125,7 @@ add_test(NAME windows.installer COMMAND bash ${windows_tests}/installer.sh ${CMA
 set_tests_properties(windows.installer PROPERTIES LABELS process FIXTURES_REQUIRED "windows_wine;windows_installed"
   TIMEOUT 300)
 windows_wine_test(windows.installer ${headless_prefix})
+set_property(TEST windows.installer APPEND PROPERTY ENVIRONMENT SOURCE_DATE_EPOCH=${windows_date})
 
 # The game replays a journal in real time (two minutes) on SDL's dummy video driver.
 add_test(NAME windows.game_replay COMMAND bash ${windows_tests}/game_replay.sh ${wine}
