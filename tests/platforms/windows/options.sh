@@ -9,7 +9,7 @@ shift 4
 win=$("$wine" "$exe" "$@" 2>&1 | tr -d '\r'; echo "status ${PIPESTATUS[0]}")
 lin=$("$native" "$@" 2>&1; echo "status $?")
 if [ "$win" != "$lin" ]; then
-  echo "$(basename "$exe") $*: differs from Linux:" >&2
+  echo "$(basename "$exe") $*: differs from Linux (${win##*status } under wine):" >&2
   diff <(echo "$lin") <(echo "$win") | head -n 20 >&2
   exit 1
 fi
