@@ -15,7 +15,7 @@ sdl2_add_deb_src
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/watchpost-sdl2-mingw.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-jobs=$(nproc)
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 toolchain=$PWD/cmake/platforms/windows.cmake
 build_sdl2() { # SRC BUILD PREFIX
   # The platform file is the compilers' description; WATCHPOST_SDL2 names the folder being made,
