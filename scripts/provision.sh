@@ -22,7 +22,10 @@ for platform in "$@"; do
     web)
       bash scripts/web-provision.sh ;;
     windows)
-      echo "provision: windows is not provisioned yet" >&2; exit 1 ;;
+      # mingw-w64 (its posix thread variant), NSIS for the installer, wine for the tests, and
+      # the test tools (Xvfb, xdotool, ImageMagick, g++ and libx11-dev for the window close tool).
+      bash scripts/install-deps.sh g++-mingw-w64-x86-64 nsis wine wine64
+      bash scripts/sdl2-mingw.sh ;;
     handheld-aarch64 | handheld-armhf | handheld-x86_64)
       # The compiler and, for the ARM ones, qemu-user; imagemagick: the port's screenshot and the
       # launch checks' frames; zip: the port's zip in name order; binutils: readelf; Xvfb and

@@ -1,6 +1,6 @@
 # SDL2 from Debian's source package, built once per machine, version and target into a shared cache.
 #
-# Sourced by the scripts that provision SDL2 for the game (scripts/web-provision.sh, scripts/windows.sh):
+# Sourced by the scripts that provision SDL2 for the builds on it (scripts/web-provision.sh, scripts/sdl2-mingw.sh):
 #
 #   source scripts/sdl2-cache.bash
 #   sdl2_add_deb_src                      # deb-src entries for apt-get source, once

@@ -3,21 +3,35 @@
 # player's Windows has none) and so on wine's own audio: the title screen is the native
 # one pixel for pixel in RGB565, a key starts play, x leaves the post and x again quits
 # through the exit handler with status 0, as do Ctrl-C and a window close during play,
-# each with a complete journal. Run by scripts/windows-test.sh, which starts the X
-# server (DISPLAY) and the wine prefix (WINEPREFIX).
+# each with a complete journal. The X server (xvfb.sh) and the wine prefix made on it
+# (wine_prefix.sh, WINEPREFIX) are CTest fixtures of tests/platforms/windows.cmake.
 #
-# Arguments: wine, watchpost.exe, the native build folder (holding data/), a scratch
-# folder, and the CRC-32 of the native title screen.
+#   window.sh WINE GAME.exe NATIVE_RUNNER DATA WORK X_STATE
+#
+# GAME.exe is the installed game, data\ beside it, started from the scratch folder WORK; the
+# native runner (on DATA, the folder holding data/) gives the title screen's CRC and replays
+# the journals recorded under wine. WATCHPOST_UPDATE_SCREENSHOTS=1 also copies the window's
+# picture in play to docs/screenshots/windows-wine.png.
 set -uo pipefail
 wine=$1
 exe=$(realpath "$2")
-native=$(realpath "$3")
-work=$4
-title_crc=$5
+native_runner=$(realpath "$3")
+native=$(realpath "$4")
+work=$5
+x_state=$6
+rm -rf "$work" && mkdir -p "$work" || exit 1
+work=$(realpath "$work")
+DISPLAY=$(cat "$x_state/display") || { echo "no X server in $x_state" >&2; exit 1; }
+export DISPLAY
 XS_NAME=windows-window
 # shellcheck source=tests/e2e/x_session.bash
-source "$(dirname "$0")/../e2e/x_session.bash"
+source "$(dirname "$0")/../../e2e/x_session.bash"
 ok() { echo "ok   $*"; }
+xs_need_tools
+# The native title screen: the second frame of any journal (the first is the logo's).
+"$native_runner" "$(dirname "$0")/../../journals/catch.wpj" --data "$native" --lines /dev/null \
+  --frame-crcs "$work/native-catch.crc" >/dev/null || xs_die "the native runner failed"
+title_crc=$(sed -n 2p "$work/native-catch.crc")
 
 # CRC-32 of the window's 320x240 pixels as RGB565, little-endian, as the game
 # takes a frame's: the pixels packed by perl, the CRC read from gzip's trailer.
@@ -27,14 +41,14 @@ window_crc() {
     gzip -c | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' \n'
 }
 
-# The game from the native build folder, whose data/ it reads (as from a
-# folder unpacked from the zip); its journal ($1.wpj) and lines ($1.lines) go
-# to the scratch folder. Sets XS_GAME_PID and XS_WINDOW. A start whose window
+# The game from the scratch folder (it finds data\ beside itself, as a player's
+# unpacked or installed copy does); its journal ($1.wpj) and lines ($1.lines) go
+# to the scratch folder too. Sets XS_GAME_PID and XS_WINDOW. A start whose window
 # never shows is tried once more, saying so.
 launch_game() {
   (
-    cd "$native" || exit 1
-    # The whole test command exports SDL's dummy video driver for its headless
+    cd "$work" || exit 1
+    # The test preset exports SDL's dummy video driver for its headless
     # tests; wine hands the environment on to the program, whose SDL would then
     # never open a window.
     # Nor is a sound driver named, as none is on a player's Windows: wine's
@@ -79,7 +93,7 @@ wait_for_title() {
 # The journal $1.wpj, completed by the exit handler, replays natively to the
 # lines the game wrote live.
 check_journal() {
-  "$native/watchpost-replay" "$work/$1.wpj" --data "$native" --lines "$work/$1-native.lines" >/dev/null ||
+  "$native_runner" "$work/$1.wpj" --data "$native" --lines "$work/$1-native.lines" >/dev/null ||
     xs_die "$2: the journal recorded under wine does not replay natively"
   cmp -s "$work/$1.lines" "$work/$1-native.lines" && [ -s "$work/$1.lines" ] ||
     xs_die "$2: the journal recorded under wine replays natively to other lines"
@@ -95,6 +109,9 @@ xs_start_play 60 || xs_die "a key did not start play"
 ok "a key starts play"
 sleep 1
 import -window "$XS_WINDOW" "$work/play.png" 2>/dev/null
+if [ "${WATCHPOST_UPDATE_SCREENSHOTS:-}" = 1 ] && [ -s "$work/play.png" ]; then
+  cp "$work/play.png" "$(dirname "$0")/../../../docs/screenshots/windows-wine.png"
+fi
 xs_leave_post 30 || xs_die "x did not leave the post"
 ok "x leaves the post: the verdict shows"
 xdotool key --delay 60 x
@@ -122,7 +139,7 @@ check_journal ctrl-c "Ctrl-C"
 # A window close during play (WM_DELETE_WINDOW, as a window manager's close
 # button sends it), which wine turns into the window's WM_CLOSE: the same way
 # out through the exit handler.
-g++ -O1 -o "$work/x11-close" "$(dirname "$0")/../e2e/x11_close.cpp" -lX11 ||
+g++ -O1 -o "$work/x11-close" "$(dirname "$0")/../../e2e/x11_close.cpp" -lX11 ||
   xs_die "the window close tool did not build"
 start_game close
 wait_for_title || xs_die "close case: the title screen never showed"

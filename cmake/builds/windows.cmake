@@ -1,10 +1,9 @@
-# Windows (mingw-w64, cmake/mingw-w64.cmake): the game is built against the project's own
+# Windows (mingw-w64, cmake/platforms/windows.cmake): the game is built against the project's own
 # SDL 1.2 layer (src/compat/sdl12/) over SDL2 built for mingw, as the web build is.
-# scripts/windows.sh configures it with -DWATCHPOST_SDL2=DIR.
+# The platform file found SDL2 in the per-machine cache (WATCHPOST_SDL2).
 
-set(WATCHPOST_SDL2 "" CACHE PATH "SDL2 built and installed for mingw-w64 (scripts/windows.sh)")
 if(NOT EXISTS ${WATCHPOST_SDL2}/lib/libSDL2.a)
-  message(FATAL_ERROR "Set WATCHPOST_SDL2 to SDL2 built for mingw-w64 (scripts/windows.sh makes it)")
+  message(FATAL_ERROR "SDL2 for mingw-w64 is missing (configure with --preset windows): run: bash scripts/provision.sh windows")
 endif()
 find_package(SDL2 REQUIRED CONFIG PATHS ${WATCHPOST_SDL2} NO_DEFAULT_PATH)
 
@@ -24,3 +23,10 @@ set(WATCHPOST_MENU_DIR "")
 # it), which knows %zu and %llu; GCC still checks the game's printf-like
 # functions against msvcrt's older one and would warn at every %zu.
 add_compile_options(-Wno-format)
+
+# Called once the two programs exist: glibc's rand() in place of msvcrt's (RAND_MAX 32767
+# there), as an object of each program, so the linker takes it before the C library's.
+function(watchpost_windows_programs)
+  target_sources(watchpost PRIVATE src/compat/libc/rand.cpp)
+  target_sources(watchpost-replay PRIVATE src/compat/libc/rand.cpp)
+endfunction()
