@@ -9,12 +9,8 @@
 set(WATCHPOST_HANDHELD ON)
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES WATCHPOST_HANDHELD_ARCH WATCHPOST_HANDHELD_EMULATOR
   WATCHPOST_PLATFORM)
-if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
-  set(cache_home $ENV{XDG_CACHE_HOME})
-else()
-  set(cache_home $ENV{HOME}/.cache)
-endif()
-set(WATCHPOST_HANDHELD_ROOT ${cache_home}/watchpost/handheld-root/${WATCHPOST_HANDHELD_ARCH})
+include(${CMAKE_CURRENT_LIST_DIR}/MachineCache.cmake)
+set(WATCHPOST_HANDHELD_ROOT ${WATCHPOST_MACHINE_CACHE}/handheld-root/${WATCHPOST_HANDHELD_ARCH})
 # A root is whole once its STAMP is written (scripts/handheld-root.sh writes it last).
 if(NOT EXISTS ${WATCHPOST_HANDHELD_ROOT}/STAMP OR NOT EXISTS ${WATCHPOST_HANDHELD_ROOT}/usr/include/SDL2/SDL.h)
   message(FATAL_ERROR "No Debian 11 root in ${WATCHPOST_HANDHELD_ROOT}: run: bash scripts/provision.sh ${WATCHPOST_PLATFORM}")

@@ -28,36 +28,17 @@ endif()
 set(CMAKE_CROSSCOMPILING_EMULATOR ${WATCHPOST_NODE})
 include(${emscripten_toolchain})
 
-# The per-machine cache, by the same rule as scripts/sdl2-cache.bash.
-if(DEFINED ENV{XDG_CACHE_HOME} AND NOT "$ENV{XDG_CACHE_HOME}" STREQUAL "")
-  set(watchpost_cache $ENV{XDG_CACHE_HOME}/watchpost)
-else()
-  set(watchpost_cache $ENV{HOME}/.cache/watchpost)
-endif()
-
-# SDL2 built for Emscripten from Debian's source package, one folder per source version,
-# whole once its STAMP is written (the last step of its build). The newest whole one.
-file(GLOB sdl2_stamps ${watchpost_cache}/sdl2-web/*/STAMP)
-list(SORT sdl2_stamps COMPARE NATURAL ORDER DESCENDING)
-set(WATCHPOST_SDL2 "")
-foreach(stamp ${sdl2_stamps})
-  get_filename_component(folder ${stamp} DIRECTORY)
-  if(EXISTS ${folder}/lib/libSDL2.a AND EXISTS ${folder}/include/SDL2/SDL.h)
-    set(WATCHPOST_SDL2 ${folder})
-    break()
-  endif()
-endforeach()
-if(NOT WATCHPOST_SDL2)
-  message(FATAL_ERROR "SDL2 for the web is not in ${watchpost_cache}/sdl2-web: run: bash scripts/provision.sh web")
-endif()
+# SDL2 built for Emscripten from Debian's source package, from the per-machine cache.
+include(${CMAKE_CURRENT_LIST_DIR}/../MachineCache.cmake)
+watchpost_cached_sdl2(WATCHPOST_SDL2 sdl2-web web include/SDL2/SDL.h)
 
 # playwright-core for the page test (web/e2e.mjs), as web/package-lock.json pins it, in a
 # folder named by the lock file's hash: a new lock is a new folder.
 file(SHA256 ${CMAKE_CURRENT_LIST_DIR}/../../web/package-lock.json web_lock_hash)
 string(SUBSTRING ${web_lock_hash} 0 16 web_lock_hash)
-set(WATCHPOST_WEB_NODE_MODULES ${watchpost_cache}/web-node/${web_lock_hash}/node_modules)
+set(WATCHPOST_WEB_NODE_MODULES ${WATCHPOST_MACHINE_CACHE}/web-node/${web_lock_hash}/node_modules)
 if(NOT EXISTS ${WATCHPOST_WEB_NODE_MODULES}/playwright-core/package.json)
-  message(FATAL_ERROR "playwright-core is not in ${watchpost_cache}/web-node: run: bash scripts/provision.sh web")
+  message(FATAL_ERROR "playwright-core is not in ${WATCHPOST_MACHINE_CACHE}/web-node: run: bash scripts/provision.sh web")
 endif()
 find_program(WATCHPOST_CHROMIUM NAMES chromium)
 if(NOT WATCHPOST_CHROMIUM)
