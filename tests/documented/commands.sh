@@ -5,13 +5,13 @@
 # must end with status 0 and print the figure it promises; a command that
 # stops working fails here instead of in a reader's hands.
 #
-#   bash scripts/documented-commands.sh          (the web audit wants cmake --workflow --preset web first)
+#   ctest --preset documented      (after the linux, armel, arm64 and web workflows, whose builds it uses)
 #
-# Part of the whole test run, after the web leg. The figures printed are not
+# The whole test run's last step, after the workflows. The figures printed are not
 # kept: they come from a busy machine and from runs far shorter than the
 # guide's own.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 start=$SECONDS
 work=$(mktemp -d "${TMPDIR:-/tmp}/watchpost-documented.XXXXXX")
 status=0
