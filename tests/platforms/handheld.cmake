@@ -64,3 +64,6 @@ if(WATCHPOST_DEVICE_ARCH STREQUAL "x86_64")
   set_tests_properties(handheld.port.all_architectures PROPERTIES LABELS "${platform};unit"
     SKIP_REGULAR_EXPRESSION "skipped: ")
 endif()
+
+# Any test above that does not name the platform gets its label (this family returns early).
+watchpost_label_platform_tests()

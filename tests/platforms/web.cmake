@@ -85,3 +85,6 @@ add_custom_target(screenshots
   COMMAND ${CMAKE_COMMAND} -E copy ${web_e2e}/touch-phone-landscape.png ${CMAKE_SOURCE_DIR}/docs/screenshots/web-touch-phone-landscape.png
   COMMAND ${CMAKE_COMMAND} -E copy ${web_e2e}/touch-tablet.png ${CMAKE_SOURCE_DIR}/docs/screenshots/web-touch-tablet.png
   COMMENT "The page test's pictures into docs/screenshots/ (run the tests first)")
+
+# Any test above that does not name the platform gets its label (this family returns early).
+watchpost_label_platform_tests()

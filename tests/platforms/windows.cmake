@@ -146,7 +146,4 @@ windows_wine_test(windows.window ${window_prefix})
 
 # CMakeLists.txt's platform label step comes after the Windows branch has returned: every
 # test of this build gets its label here.
-get_property(windows_all_tests DIRECTORY PROPERTY TESTS)
-foreach(test ${windows_all_tests})
-  set_property(TEST ${test} APPEND PROPERTY LABELS ${WATCHPOST_PLATFORM})
-endforeach()
+watchpost_label_platform_tests()
