@@ -29,6 +29,8 @@ if ! display_reachable; then
 fi
 
 bash scripts/install-deps.sh game
+source scripts/build-folders.bash
+forget_other_generators build
 cmake --preset release >/dev/null
 cmake --build build -j "$(nproc)"
 

@@ -13,6 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 start=$SECONDS
 source scripts/ccache.bash
+source scripts/build-folders.bash
+forget_other_generators build build-*
 # Builds and CTest use every core this machine has.
 export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
