@@ -49,7 +49,6 @@ else()
     ${WATCHPOST_HANDHELD_ROOT}/lib/${triplet}:${WATCHPOST_HANDHELD_ROOT}/usr/lib/${triplet}:${WATCHPOST_HANDHELD_ROOT}/usr/lib/${triplet}/pulseaudio)
 endif()
 set(WATCHPOST_HANDHELD_TRIPLET ${triplet})
-set(WATCHPOST_PACKAGE_ARCH ${WATCHPOST_HANDHELD_ARCH})
 
 # Always a cross build, the x86-64 one too: nothing of the build machine's
 # own libraries or headers may slip in.
