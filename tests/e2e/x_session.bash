@@ -54,6 +54,21 @@ xs_start_x() {
   export DISPLAY=":$display"
 }
 
+# Waits up to SECONDS for the game's window (XS_WINDOW), while XS_GAME_PID lives. A search fails
+# at once when a window it is looking at goes away (the previous game's, still being torn down by
+# a busy server): it searches again.
+xs_wait_for_window() { # SECONDS
+  XS_WINDOW=""
+  local deadline=$((SECONDS + $1))
+  while [ -z "$XS_WINDOW" ] && ((SECONDS < deadline)); do
+    XS_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Watchpost$' 2>/dev/null | head -n 1)
+    [ -n "$XS_WINDOW" ] && break
+    kill -0 "$XS_GAME_PID" 2>/dev/null || return 1
+    sleep 0.2
+  done
+  [ -n "$XS_WINDOW" ]
+}
+
 # Starts the game with the menu stub logging to $1 and the options that follow;
 # sets XS_GAME_PID and XS_WINDOW.
 xs_start_game() {
@@ -70,17 +85,7 @@ xs_start_game() {
     exec "$game" "$@"
   ) >"$work/game.out" 2>"$work/game.err" &
   XS_GAME_PID=$!
-  # A search fails at once when a window it is looking at goes away (the
-  # previous game's, still being torn down by a busy server): search again.
-  XS_WINDOW=""
-  local deadline=$((SECONDS + 60))
-  while [ -z "$XS_WINDOW" ] && ((SECONDS < deadline)); do
-    XS_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Watchpost$' 2>/dev/null | head -n 1)
-    [ -n "$XS_WINDOW" ] && break
-    kill -0 "$XS_GAME_PID" 2>/dev/null || return 1
-    sleep 0.2
-  done
-  [ -n "$XS_WINDOW" ] || return 1
+  xs_wait_for_window 60 || return 1
   xdotool mousemove --window "$XS_WINDOW" 300 230
   xdotool windowfocus "$XS_WINDOW" 2>/dev/null
   return 0

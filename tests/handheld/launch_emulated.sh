@@ -65,13 +65,7 @@ aarch64_mask='\xff\xff\xff\xff\xff\xff\xff\x00\xff\xff\xff\xff\xff\xff\xff\xff\x
     exec bash "$3/roms/ports/Watchpost.sh"' launch "$aarch64_magic" "$aarch64_mask" "$fake" "$qemu"
 ) >"$work/launch.out" 2>"$work/game.err" &
 XS_GAME_PID=$!
-XS_WINDOW=""
-deadline=$((SECONDS + 120))
-while [ -z "$XS_WINDOW" ] && ((SECONDS < deadline)); do
-  XS_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Watchpost$' 2>/dev/null | head -n 1)
-  kill -0 "$XS_GAME_PID" 2>/dev/null || break
-  sleep 0.2
-done
+xs_wait_for_window 120 || true
 log="$fake/roms/ports/watchpost/log.txt"
 [ -n "$XS_WINDOW" ] || xs_die "no window (launch script: $(tail -n 5 "$log" 2>/dev/null | tr '\n' ' '))"
 xdotool windowfocus "$XS_WINDOW" 2>/dev/null

@@ -58,14 +58,7 @@ launch_game() {
     WINEDEBUG=${WINDOW_WINEDEBUG:--all} exec "$wine" "$exe" --record "Z:$work/$1.wpj" --lines "Z:$work/$1.lines"
   ) >"$work/game.out" 2>"$work/game.err" &
   XS_GAME_PID=$!
-  XS_WINDOW=""
-  local deadline=$((SECONDS + 90))
-  while [ -z "$XS_WINDOW" ] && ((SECONDS < deadline)); do
-    XS_WINDOW=$(timeout 10 xdotool search --sync --onlyvisible --name '^Watchpost$' 2>/dev/null | head -n 1)
-    kill -0 "$XS_GAME_PID" 2>/dev/null || break
-    sleep 0.2
-  done
-  [ -n "$XS_WINDOW" ]
+  xs_wait_for_window 90
 }
 start_game() {
   if ! launch_game "$1"; then
