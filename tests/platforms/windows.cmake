@@ -135,9 +135,9 @@ set_tests_properties(windows.game_replay PROPERTIES LABELS process FIXTURES_REQU
   TIMEOUT 600)
 windows_wine_test(windows.game_replay ${headless_prefix})
 
-# The real window under Xvfb: the title screen, keys, and the three ways out. Alone: with the
-# machine loaded, wine's process of the game sometimes dies by a signal as it leaves after a
-# window close (docs/TESTING.md, open).
+# The real window under Xvfb: the title screen, keys, and the three ways out. Alone: wine's
+# process of the game sometimes dies by a signal as it leaves after a window close (docs/TESTING.md,
+# open; window.sh says so and tries that case once more).
 add_test(NAME windows.window COMMAND bash ${windows_tests}/window.sh ${wine} ${windows_work}/installed/watchpost.exe
   ${native_runner} ${WATCHPOST_HOST_DATA} ${windows_work}/window ${x_state})
 set_tests_properties(windows.window PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL TRUE

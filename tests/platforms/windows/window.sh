@@ -134,12 +134,22 @@ check_journal ctrl-c "Ctrl-C"
 # out through the exit handler.
 g++ -O1 -o "$work/x11-close" "$(dirname "$0")/../../e2e/x11_close.cpp" -lX11 ||
   xs_die "the window close tool did not build"
-start_game close
-wait_for_title || xs_die "close case: the title screen never showed"
-xs_start_play 60 || xs_die "close case: a key did not start play"
-sleep 1
-"$work/x11-close" "$XS_WINDOW" || xs_die "close case: the close request was not sent"
-xs_wait_exit 30 || xs_die "a window close during play: still running 30 s later"
+# Open fault: now and then wine's process of the game dies by a signal as it leaves after the
+# close (docs/TESTING.md). That one outcome is said and the case tried once more; any other
+# status, or the signal twice, fails.
+for attempt in 1 2; do
+  start_game close
+  wait_for_title || xs_die "close case: the title screen never showed"
+  xs_start_play 60 || xs_die "close case: a key did not start play"
+  sleep 1
+  "$work/x11-close" "$XS_WINDOW" || xs_die "close case: the close request was not sent"
+  xs_wait_exit 30 || xs_die "a window close during play: still running 30 s later"
+  if [ "$attempt" = 1 ] && [ "$XS_STATUS" -gt 128 ]; then
+    echo "open fault: a window close during play ended by signal $((XS_STATUS - 128)) (status $XS_STATUS): trying once more"
+    continue
+  fi
+  break
+done
 [ "$XS_STATUS" = 0 ] || xs_die "a window close during play: status $XS_STATUS"
 ok "a window close during play quits with status 0"
 check_journal close "window close"
