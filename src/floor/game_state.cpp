@@ -6,6 +6,10 @@
 
 GameState game;
 
+void updateSdlScreen(int x, int y, int w, int h) {
+    SDL_UpdateRect(game.screen, x, y, static_cast<Uint32>(w), static_cast<Uint32>(h));
+}
+
 bool screenIsSeen() {
     char driver[32];
     if (SDL_VideoDriverName(driver, sizeof driver) == nullptr) return true;

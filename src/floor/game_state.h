@@ -106,6 +106,9 @@ struct MixerChannel {
     int position;     // next value to play
 };
 
+// SDL's update of an area of game.screen (SDL_UpdateRect), the usual showScreen.
+void updateSdlScreen(int x, int y, int w, int h);
+
 struct GameState {
     // Run control and clocks
     int gameRunning;          // 1 while a game is being played
@@ -195,6 +198,11 @@ struct GameState {
     // Told after every present of the whole screen; playFrame is 1 for a
     // frame of play, 0 for the title and game-over screens. Watches only.
     void (*presentObserver)(int playFrame) = nullptr;
+    // Hands an area of the screen to the display: SDL's update of it here;
+    // a desktop's window puts its own in (the picture scaled by a whole
+    // factor, the pause sign over it). It only shows: it never changes the
+    // screen's pixels, so the frames and their CRCs are the game's alone.
+    void (*showScreen)(int x, int y, int w, int h) = updateSdlScreen;
 };
 
 extern GameState game;
@@ -210,7 +218,7 @@ inline void pauseFor(Uint32 ms) { game.pauseSource(ms); }
 // window to show it in, the screen is drawn and observed all the same (its
 // CRC is the frame's), only not handed to SDL.
 inline void presentScreen(int playFrame) {
-    if (game.screenSeen) SDL_UpdateRect(game.screen, 0, 0, ScreenWidth, ScreenHeight);
+    if (game.screenSeen) game.showScreen(0, 0, ScreenWidth, ScreenHeight);
     if (game.presentObserver != nullptr) game.presentObserver(playFrame);
 }
 

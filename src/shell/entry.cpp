@@ -22,7 +22,6 @@
 #include "loading/icon_file.h"
 #include "shell/assets.h"
 #include "desktop/command_line.h"
-#include "desktop/environment.h"
 #include "desktop/program_options.h"
 #include "shell/exit_menu.h"
 #include "desktop/frame_pace.h"
@@ -37,6 +36,9 @@
 #include "desktop/quit_signals.h"
 #include "record/run_report.h"
 #include "desktop/unused_events.h"
+#include "desktop/host_input.h"
+#include "desktop/host_settings.h"
+#include "desktop/presentation.h"
 #include "floor/rules.h"
 #include "floor/process_exit.h"
 
@@ -81,8 +83,8 @@ const char *dataFolderToEnter() {
 
 namespace {
 
-// The window's flags: 0, a plain software window, unless --fullscreen.
-Uint32 videoFlags = 0;
+// What this run plays with: the kept settings, changed by the command line.
+HostSettings runSettings;
 
 FILE *openReportFile(const char *path) {
     // Binary: the lines end in LF alone on every system, as the committed ones do.
@@ -112,17 +114,10 @@ int gameMain(int argc, char **argv) {
         return 0;
     }
     if (line.padButtons) return showPadButtons();
-    if (line.fullscreen) videoFlags = SDL_FULLSCREEN;
-    if (line.scale > 0) {
-        // sdl12-compat reads these when the window is made.
-        char scale[16];
-        snprintf(scale, sizeof scale, "%d", line.scale);
-        setEnvironment("SDL12COMPAT_WINDOW_SCALING", scale, 1);
-        setEnvironment("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
-    }
-    // Read before the game enters its data folder: the file is the player's.
+    // Read before the game enters its data folder: the files are the player's.
+    runSettings = settingsForRun(loadHostSettings(), line);
     PadMapping padMapping;
-    if (line.pad && !loadPadMapping(&padMapping, problem, sizeof problem)) {
+    if (runSettings.pad && !loadPadMapping(&padMapping, problem, sizeof problem)) {
         fprintf(stderr, "watchpost: %s\n", problem);
         exitProcess(1);
     }
@@ -153,7 +148,14 @@ int gameMain(int argc, char **argv) {
     }
     // A replayed journal already holds the handheld's codes the controls
     // took. Under the recorder: a journal holds the translated codes.
-    if (line.pad && replayPath == nullptr) startPadTranslation(padMapping);
+    if (runSettings.pad && replayPath == nullptr) startPadTranslation(padMapping);
+    // The host's keys and pause, under the recorder too: a journal holds
+    // neither. A replay's clock and events are the journal's own.
+    if (replayPath == nullptr) {
+        HostInputOptions host;
+        host.pauseOnFocusLoss = runSettings.pauseOnFocusLoss;
+        startHostInput(host);
+    }
     if (recordPath != nullptr) {
         JournalOrigin live = {JournalLive, 0, 0};
         if (!startRecording(recordPath, live, error, sizeof error)) {
@@ -188,6 +190,7 @@ void startUp() {
     requireDisplay();
     ignoreUnusedEvents();
     enablePadEvents();
+    enableHostEvents();
     SDL_JoystickOpen(0); // without a joystick the keyboard plays
     // A closed standard output (a pipe read no more, a terminal gone) costs
     // this line alone: SIGPIPE is ignored, and it is said once.
@@ -207,7 +210,7 @@ void startUp() {
     } else if (iconProblem.text[0] != '\0') {
         fprintf(stderr, "watchpost: %s: %s; the window goes without its icon\n", iconPath, iconProblem.text);
     }
-    game.screen = SDL_SetVideoMode(ScreenWidth, ScreenHeight, 16, videoFlags);
+    game.screen = openGameWindow(runSettings.scale, runSettings.fullscreen);
     if (game.screen == nullptr) {
         fprintf(stderr, "Unable to set 320x240 video: %s\n", SDL_GetError());
         exitProcess(1);

@@ -252,5 +252,5 @@ void showStatus(const char *text, int number, int line) {
     } else {
         drawText(1, 10 * line + 1, Black, "%s", text);
     }
-    if (game.screenSeen) SDL_UpdateRect(game.screen, 0, 10 * line, 90, 10);
+    if (game.screenSeen) game.showScreen(0, 10 * line, 90, 10);
 }
