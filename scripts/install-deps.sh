@@ -16,7 +16,7 @@ else
   # the executables' types with it; appstream: the metainfo's check; nodejs: the page's server test;
   # python3: the measuring scripts the documented commands run; libsdl2-dev: the host's
   # build and test of the SDL 1.2 layer on SDL2 (tests/sdl12).
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick dpkg-dev
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool openbox imagemagick dpkg-dev
              libx11-dev file appstream nodejs python3 libsdl2-dev clang-14 libclang-rt-14-dev "$@") # clang: the fuzz targets (scripts/fuzz.sh)
 fi
 

@@ -33,15 +33,19 @@ xs_stop_game() {
 # Kills what is still running; the caller's EXIT trap calls it.
 xs_cleanup() {
   xs_stop_game
+  if [ -n "${XS_WM_PID:-}" ] && kill -0 "$XS_WM_PID" 2>/dev/null; then
+    kill "$XS_WM_PID" 2>/dev/null
+    wait "$XS_WM_PID" 2>/dev/null
+  fi
   if [ -n "$XS_XVFB_PID" ] && kill -0 "$XS_XVFB_PID" 2>/dev/null; then
     kill "$XS_XVFB_PID" 2>/dev/null
     wait "$XS_XVFB_PID" 2>/dev/null
   fi
 }
 
-# Starts an X server on a free display and exports DISPLAY.
+# Starts an X server on a free display (XS_SCREEN wide, default 1024x768x24) and exports DISPLAY.
 xs_start_x() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${XS_SCREEN:-1024x768x24}" -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   XS_XVFB_PID=$!
   local display=""
   for _ in $(seq 1 100); do
@@ -52,6 +56,21 @@ xs_start_x() {
   done
   [ -n "$display" ] || return 1
   export DISPLAY=":$display"
+}
+
+# Starts a window manager (openbox) on the X server, as a desktop has: full screen, focus and
+# resizing then go through it as they do for players. Sets XS_WM_PID.
+xs_start_wm() {
+  command -v openbox >/dev/null || xs_die "openbox is missing (scripts/install-deps.sh installs it)"
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  XS_WM_PID=$!
+  local _
+  for _ in $(seq 1 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "$XS_WM_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
 }
 
 # Waits up to SECONDS for the game's window (XS_WINDOW), while XS_GAME_PID lives. A search fails
@@ -77,6 +96,10 @@ xs_start_game() {
   (
     export WATCHPOST_MENU_LOG="$menu_log"
     export SDL12COMPAT_WINDOW_SCALING=1 SDL12COMPAT_SCALE_METHOD=nearest
+    # The game keeps its settings and puts its screenshots in the player's
+    # folders: here the test's own, unless the caller names others.
+    export XDG_CONFIG_HOME="${XS_CONFIG_HOME:-$work/config}" HOME="${XS_HOME:-$work/home}"
+    mkdir -p "$XDG_CONFIG_HOME" "$HOME"
     # The X libraries keep allocations for the life of the process.
     export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
     # As on a player's machine: SDL picks its drivers itself, and without a
