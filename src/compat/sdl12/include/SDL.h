@@ -113,3 +113,13 @@
 #define SDLK_w 'w'
 #define SDLK_x 'x'
 #define SDLK_z 'z'
+// The desktop host's keys and what it reads of them.
+#define SDLK_p 'p'
+#define SDLK_PAUSE SDL12K_PAUSE
+#define SDLK_KP_ENTER SDL12K_KP_ENTER
+#define SDLK_F11 (SDL12K_F1 + 10)
+#define SDLK_F12 (SDL12K_F1 + 11)
+// SDL_ACTIVEEVENT's state bits, as 1.2 numbers them.
+#define SDL_APPMOUSEFOCUS 0x01
+#define SDL_APPINPUTFOCUS 0x02
+#define SDL_APPACTIVE 0x04
