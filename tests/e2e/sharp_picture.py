@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 # Reads a screenshot (raw RGB888) of a window or a screen and says whether the game's 320x240 picture is in it sharp:
-# centred on black, every game pixel a k x k block of one colour, k the largest whole factor that fits; and whether the
-# picture read back (one pixel a block, RGB888 to RGB565 by shifting) has the CRC of one of the game's frames.
+# centred on black, every game pixel a k x k block of one colour, k the largest whole factor that fits. The picture is
+# read back (one pixel a block, RGB888 to RGB565 by shifting, as the game wrote it) and its CRC taken as the game takes
+# a frame's (src/record/run_report.cpp: the RGB565 values little-endian, row after row, zlib's CRC-32), for the caller
+# to find among the frames the game showed.
 #
-# Usage: sharp_picture.py RGB_FILE WIDTH HEIGHT CRC_FILE [FACTOR]
+# Usage: sharp_picture.py RGB_FILE WIDTH HEIGHT
 # Prints "k X Y CRC" of what it found; status 0 when all holds, 1 (with a line on standard error) when not.
 import sys
 import zlib
@@ -15,13 +17,11 @@ def fail(why):
 
 
 def main():
-    path, width, height, crc_path = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+    path, width, height = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     data = open(path, "rb").read()
     if len(data) != width * height * 3:
         fail("%s holds %d bytes, not %dx%d RGB" % (path, len(data), width, height))
     k = min(width // 320, height // 240)
-    if len(sys.argv) > 5:
-        k = int(sys.argv[5])
     if k < 1:
         fail("a %dx%d window holds no whole factor" % (width, height))
     w, h = 320 * k, 240 * k
@@ -32,7 +32,6 @@ def main():
         return data[i:i + 3]
 
     # Black around the picture: every pixel outside it.
-    black = b"\0\0\0"
     row_bytes = width * 3
     for y in range(height):
         line = data[y * row_bytes:(y + 1) * row_bytes]
@@ -62,11 +61,9 @@ def main():
             value = ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3)
             picture += bytes((value & 0xFF, value >> 8))
     # The game's frame CRC: its RGB565 values, little-endian, row after row.
-    crc = zlib.crc32(bytes(picture)) & 0xFFFFFFFF
-    crcs = set(line.strip() for line in open(crc_path))
-    print("%d %d %d %08x" % (k, left, top, crc))
-    if "%08x" % crc not in crcs:
-        fail("the picture read back (CRC %08x) is none of the %d frames the game showed" % (crc, len(crcs)))
+    if not picture.strip(b"\0"):
+        fail("the picture is black all over: nothing shown in it yet")
+    print("%d %d %d %08x" % (k, left, top, zlib.crc32(bytes(picture)) & 0xFFFFFFFF))
 
 
 main()
