@@ -165,6 +165,7 @@ extern "C" {
 #endif
 SDL_Surface *SDL12_SetVideoMode(int width, int height, int bpp, Uint32 flags);
 const SDL12_VideoInfo *SDL12_GetVideoInfo(void);
+void SDL12_FreeSurface(SDL_Surface *surface);
 void SDL12_UpdateRect(SDL_Surface *screen, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
 char *SDL12_VideoDriverName(char *name, int size);
 void SDL12_WM_SetCaption(const char *title, const char *icon);
@@ -174,6 +175,7 @@ int SDL12_SetColorKey(SDL_Surface *surface, Uint32 flag, Uint32 key);
 int SDL12_FillRect(SDL_Surface *surface, SDL12_Rect *rect, Uint32 colour);
 int SDL12_BlitSurface(SDL_Surface *source, SDL12_Rect *sourceRect, SDL_Surface *dest, SDL12_Rect *destRect);
 int SDL12_Init(Uint32 flags);
+void SDL12_Quit(void);
 int SDL12_InBrowser(void); // 0 under node
 int SDL12_OpenAudio(SDL_AudioSpec *desired, SDL_AudioSpec *obtained);
 void SDL12_PauseAudio(int pause);

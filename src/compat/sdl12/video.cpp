@@ -34,6 +34,7 @@ EM_JS(void, watchpost_screen_ready, (), {
 namespace {
 
 SDL_Window *window = nullptr;
+Uint32 windowId = 0; // SDL2's number for it, to know it is still there
 SDL_Surface *screen = nullptr;
 // In a browser (not under node with the dummy driver) updates wait for the display.
 bool paced = false;
@@ -82,12 +83,21 @@ bool fitDesktopWindow(int width, int height, Uint32 flags) {
     const bool fullscreen = (flags & SDL12_FULLSCREEN) != 0;
     const bool resizable = (flags & SDL12_RESIZABLE) != 0;
     const int scale = fullscreen ? 1 : windowScale();
+    if (window != nullptr && SDL_GetWindowFromID(windowId) != window) {
+        // SDL was stopped and started again since (a host running the game
+        // twice in one process): that window and its renderer are gone.
+        window = nullptr;
+        renderer = nullptr;
+        texture = nullptr;
+        mode = Mode{};
+    }
     if (window == nullptr) {
         Uint32 windowFlags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
         if (resizable) windowFlags |= SDL_WINDOW_RESIZABLE;
         window = SDL_CreateWindow("Watchpost", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width * scale,
                                   height * scale, windowFlags);
         if (window == nullptr) return false;
+        windowId = SDL_GetWindowID(window);
         if (icon != nullptr) SDL_SetWindowIcon(window, icon);
         renderer = rendererFor(window, variableIs("SDL12COMPAT_SYNC_TO_VBLANK", "1"));
         if (renderer == nullptr) {
@@ -167,9 +177,11 @@ extern "C" SDL_Surface *SDL12_SetVideoMode(int width, int height, int bpp, Uint3
         return nullptr;
     }
 #ifdef __EMSCRIPTEN__
+    if (window != nullptr && SDL_GetWindowFromID(windowId) != window) window = nullptr;
     if (window == nullptr) {
         Uint32 windowFlags = (flags & SDL12_FULLSCREEN) ? SDL_WINDOW_FULLSCREEN : 0;
         window = SDL_CreateWindow("Watchpost", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height, windowFlags);
+        if (window != nullptr) windowId = SDL_GetWindowID(window);
     } else {
         SDL_SetWindowSize(window, width, height);
     }
@@ -193,6 +205,33 @@ extern "C" SDL_Surface *SDL12_SetVideoMode(int width, int height, int bpp, Uint3
     return screen;
 }
 
+// 1.2's SDL_Quit ends the screen with the video: the window, its renderer and
+// texture (SDL2 2.26 would leave those behind) and the screen go, and the next
+// mode set after another SDL_Init starts afresh.
+extern "C" void SDL12_Quit(void) {
+#ifndef __EMSCRIPTEN__
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    texture = nullptr;
+    renderer = nullptr;
+#endif
+    if (window != nullptr) SDL_DestroyWindow(window);
+    window = nullptr;
+    windowId = 0;
+    mode = Mode{};
+    SDL_FreeSurface(screen);
+    screen = nullptr;
+    SDL_Quit();
+}
+
+// 1.2 owns its screen: a program's SDL_FreeSurface of it does nothing (the
+// game frees whatever it holds at its exit, the screen among them), and the
+// next mode set frees it.
+extern "C" void SDL12_FreeSurface(SDL_Surface *surface) {
+    if (surface != nullptr && surface == screen) return;
+    SDL_FreeSurface(surface);
+}
+
 extern "C" const SDL12_VideoInfo *SDL12_GetVideoInfo(void) {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_SetError("video is not started");
@@ -201,7 +240,7 @@ extern "C" const SDL12_VideoInfo *SDL12_GetVideoInfo(void) {
     SDL_zero(videoInfo);
     videoInfo.wm_available = 1;
     videoInfo.blit_sw = videoInfo.blit_sw_CC = videoInfo.blit_fill = 1;
-    if (screen != nullptr) {
+    if (screen != nullptr && window != nullptr) {
         videoInfo.vfmt = screen->format;
         videoInfo.current_w = screen->w;
         videoInfo.current_h = screen->h;
