@@ -8,7 +8,8 @@
 # (the CRC file does not grow). In the journal no two clock readings of the
 # play are anywhere near a pause apart, and the whole session's clock is the
 # paused time shorter than the wall clock's; F11 and F12 are pressed in the
-# game too. The journal then replays headless to the same lines, and each
+# game too, F12 while paused as well (the shot is the game's frame, without
+# the sign). The journal then replays headless to the same lines, and each
 # game ends normally through the exit handler.
 #
 # Arguments: the game binary and the build directory (the working directory).
@@ -163,7 +164,9 @@ finish() { # LABEL PAUSED STARTED
 start() { # LABEL [OPTIONS...]
   local label=$1
   shift
-  xs_start_game "$work/menu-$label.log" "$@" --record "$work/$label.wpj" --lines "$work/$label.lines" \
+  # Each case its own folders: settings one case kept (F11 writes them) do
+  # not change the next.
+  XS_HOME="$work/$label-home" XS_CONFIG_HOME="$work/$label-config" xs_start_game "$work/menu-$label.log" "$@" --record "$work/$label.wpj" --lines "$work/$label.lines" \
     --frame-crcs "$work/$label.crc" || { fail "$label: no game window appeared"; xs_stop_game; return 1; }
   xs_start_play || { fail "$label: play never began"; xs_stop_game; return 1; }
 }
@@ -206,12 +209,24 @@ if start keys; then
   check_playing keys 1 "$work/keys.crc"
   xdotool key --delay 60 p
   check_paused "keys P" 5 "$work/keys.crc" && mv "$work/keys P.paused" "$work/keys.paused" 2>/dev/null
+  # F12 while paused: the game's frame, without the sign, and still paused.
+  xdotool key --delay 60 F12
+  for _ in $(seq 1 50); do
+    [ "$(find "$work/keys-home/Pictures" -name '*.png' 2>/dev/null | wc -l)" -ge 2 ] && break
+    sleep 0.1
+  done
+  sign_shown || fail "keys P: F12 ended the pause"
   resume "keys P" && check_playing "keys P" 1 "$work/keys.crc"
   xdotool key --delay 60 Pause
   check_paused "keys Pause" 3 "$work/keys.crc" && cat "$work/keys Pause.paused" >>"$work/keys.paused" 2>/dev/null
   resume "keys Pause" && check_playing "keys Pause" 1 "$work/keys.crc"
   finish keys 8 "$started"
-  [ -n "$(find "$work/home/Pictures" -name '*.png' 2>/dev/null)" ] || fail "keys: F12 saved no screenshot"
+  # Both shots, in play and while paused, are frames the game showed.
+  shots=$(find "$work/keys-home/Pictures" -name '*.png' 2>/dev/null | wc -l)
+  [ "$shots" = 2 ] || fail "keys: F12 in play and while paused saved $shots screenshots"
+  while read -r shot; do
+    python3 "$here/png_frame.py" "$shot" "$work/keys.crc" >/dev/null 2>"$work/check.err" || fail "keys: $(cat "$work/check.err")"
+  done < <(find "$work/keys-home/Pictures" -name '*.png')
 fi
 
 # ---- Focus lost for 5 s with --focus-pause: paused until a key, in the game's window again.
