@@ -148,7 +148,15 @@ bool saveScreenshot(SDL_Surface *screen) {
         remove(path.c_str());
         return false;
     }
-    if (inPage()) pageOfferDownload(path.c_str(), name.c_str());
+    if (inPage()) {
+        // The page takes the bytes as it offers them: the copy in the
+        // program's memory is not kept for a second shot to add to.
+        pageOfferDownload(path.c_str(), name.c_str());
+        remove(path.c_str());
+        printf("%s: screenshot offered as the download %s\n", checkedOutputProgram, name.c_str());
+        fflush(stdout);
+        return true;
+    }
     printf("%s: screenshot saved as %s\n", checkedOutputProgram, path.c_str());
     fflush(stdout);
     return true;
