@@ -30,6 +30,9 @@ const char *const keyNames[SettingKeyCount] = {"scale", "fullscreen", "pause-on-
 // written over; the command line's are never part of them.
 HostSettings keptSettings;
 bool keptLoaded = false;
+// Where they were read from: the game's changes go back there.
+std::string keptPath;
+std::string keptFolder;
 
 // "line N: what is wrong".
 bool complain(char *problem, int size, int line, const char *why) {
@@ -117,12 +120,12 @@ void writeKept() {
         pageWriteSettings(text);
         return;
     }
-    std::string path = hostSettingsPath();
+    const std::string &path = keptPath;
     if (path.empty()) {
         fputs("watchpost: no home folder to keep the settings in (HOME is not set); the change is not kept\n", stderr);
         return;
     }
-    std::string folder = userConfigFolder();
+    const std::string &folder = keptFolder;
     if (!makeFolders(folder)) {
         fprintf(stderr, "watchpost: cannot make the folder %s for the settings: %s; the change is not kept\n", folder.c_str(),
                 strerror(errno));
@@ -199,7 +202,9 @@ std::string hostSettingsText(const HostSettings &s) {
 HostSettings loadHostSettings() {
     keptSettings = HostSettings{};
     keptLoaded = true;
-    std::string path = hostSettingsPath();
+    keptPath = hostSettingsPath();
+    keptFolder = userConfigFolder();
+    const std::string &path = keptPath;
     HostSettings read;
     char problem[256];
     if (inPage()) {
