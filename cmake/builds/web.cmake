@@ -16,10 +16,9 @@ target_sources(watchpost-replay PRIVATE src/compat/libc/rand.cpp)
 # each instead of a call into JavaScript.
 set_source_files_properties(src/view/city_view.cpp src/record/crc32.cpp PROPERTIES
   COMPILE_OPTIONS "-msimd128;-mbulk-memory")
-# Emscripten's JavaScript helpers that a link does not bring in by itself:
-# two that SDL2's own audio calls (linked, though the page plays through its
-# worklet), and the strings the page's functions pass (src/desktop/page.cpp);
-# listed in a file, as make would mangle their dollar signs.
+# Two of Emscripten's JavaScript helpers that SDL2's own audio calls (linked,
+# though the page plays through its worklet) and a link does not bring in by
+# itself; listed in a file, as make would mangle their dollar signs.
 set(web_links -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/js_functions.json)
 

@@ -46,7 +46,7 @@ EM_JS(char *, watchpost_page_read_settings, (), {
     } catch (e) {
         err('watchpost: the browser keeps no settings here: ' + e);
     }
-    return text === null ? 0 : stringToNewUTF8(text);
+    return text === null ? 0 : allocateUTF8(text);
 });
 
 EM_JS(int, watchpost_page_write_settings, (const char *text), {
