@@ -1,15 +1,12 @@
-// SDL 1.2's audio calls: in a browser the game's callback feeds an AudioWorklet (web/sound.js);
-// outside one (the headless runner under node, where this SDL2 has no threads for its dummy
-// device) a device that takes the request and plays nothing.
+// SDL 1.2's audio calls: SDL2's device on a desktop or a handheld; in a browser the game's callback
+// feeding an AudioWorklet (web/sound.js); under node (the headless runner, where this SDL2 has no
+// threads for its dummy device) a device that takes the request and plays nothing.
 #include <SDL2/SDL.h>
 
 #include "sdl12_types.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
-#else
-#define EMSCRIPTEN_KEEPALIVE
-#endif
 
 namespace {
 
@@ -31,7 +28,6 @@ struct PageDevice {
 };
 PageDevice device;
 
-#ifdef __EMSCRIPTEN__
 // Starts the page's sound: an AudioContext at the game's own rate, its
 // worklet, and the pump that keeps it fed. -1 when the browser has none.
 EM_JS(int, watchpost_sound_open, (int rate, int channels, int frames), {
@@ -106,7 +102,6 @@ EM_JS(void, watchpost_sound_close, (), {
     if (sound.node) sound.node.disconnect();
     sound.context.close();
 });
-#endif
 
 } // namespace
 
@@ -120,6 +115,40 @@ extern "C" EMSCRIPTEN_KEEPALIVE const Uint8 *watchpost_sound_chunk(void) {
     return device.chunk;
 }
 
+namespace {
+
+int openPageDevice(SDL_AudioSpec *desired, SDL_AudioSpec *obtained) {
+    if (device.open) {
+        SDL_SetError("the sound device is already open");
+        return -1;
+    }
+    // The game asks for 16-bit values in the machine's order, one or two
+    // channels; the page plays exactly those.
+    if (desired->format != AUDIO_S16SYS || desired->channels < 1 || desired->channels > 2 || desired->freq <= 0 ||
+        desired->samples == 0 || desired->callback == nullptr) {
+        SDL_SetError("the page plays 16-bit sound in one or two channels only");
+        return -1;
+    }
+    device.spec = *desired;
+    device.chunkBytes = desired->samples * desired->channels * 2;
+    device.spec.size = static_cast<Uint32>(device.chunkBytes);
+    device.chunk = static_cast<Uint8 *>(SDL_malloc(static_cast<size_t>(device.chunkBytes)));
+    if (device.chunk == nullptr) return SDL_OutOfMemory();
+    if (watchpost_sound_open(desired->freq, desired->channels, desired->samples) != 0) {
+        SDL_free(device.chunk);
+        device.chunk = nullptr;
+        SDL_SetError("this browser has no AudioWorklet");
+        return -1;
+    }
+    device.open = true;
+    device.paused = true;
+    if (obtained != nullptr) *obtained = device.spec;
+    return 0;
+}
+
+} // namespace
+#endif
+
 extern "C" int SDL12_InBrowser(void) {
 #ifdef __EMSCRIPTEN__
     return EM_ASM_INT({ return typeof window !== 'undefined' && typeof document !== 'undefined'; });
@@ -130,60 +159,40 @@ extern "C" int SDL12_InBrowser(void) {
 
 extern "C" int SDL12_OpenAudio(SDL_AudioSpec *desired, SDL_AudioSpec *obtained) {
 #ifdef __EMSCRIPTEN__
-    if (SDL12_InBrowser()) {
-        if (device.open) {
-            SDL_SetError("the sound device is already open");
-            return -1;
-        }
-        // The game asks for 16-bit values in the machine's order, one or two
-        // channels; the page plays exactly those.
-        if (desired->format != AUDIO_S16SYS || desired->channels < 1 || desired->channels > 2 || desired->freq <= 0 ||
-            desired->samples == 0 || desired->callback == nullptr) {
-            SDL_SetError("the page plays 16-bit sound in one or two channels only");
-            return -1;
-        }
-        device.spec = *desired;
-        device.chunkBytes = desired->samples * desired->channels * 2;
-        device.spec.size = static_cast<Uint32>(device.chunkBytes);
-        device.chunk = static_cast<Uint8 *>(SDL_malloc(static_cast<size_t>(device.chunkBytes)));
-        if (device.chunk == nullptr) return SDL_OutOfMemory();
-        if (watchpost_sound_open(desired->freq, desired->channels, desired->samples) != 0) {
-            SDL_free(device.chunk);
-            device.chunk = nullptr;
-            SDL_SetError("this browser has no AudioWorklet");
-            return -1;
-        }
-        device.open = true;
-        device.paused = true;
-        if (obtained != nullptr) *obtained = device.spec;
-        return 0;
-    }
-#endif
+    if (SDL12_InBrowser()) return openPageDevice(desired, obtained);
     // What the game hears never feeds back into the game, so a device that
     // never asks for sound leaves every replayed line as it was.
     silentDevice = true;
     if (obtained != nullptr) *obtained = *desired;
     return 0;
+#else
+    // A desktop or a handheld: SDL2's own device.
+    return SDL_OpenAudio(desired, obtained);
+#endif
 }
 
 extern "C" void SDL12_PauseAudio(int pause) {
+#ifdef __EMSCRIPTEN__
     if (!device.open) return;
     device.paused = pause != 0;
-#ifdef __EMSCRIPTEN__
     watchpost_sound_pause(pause);
+#else
+    SDL_PauseAudio(pause);
 #endif
 }
 
 extern "C" void SDL12_CloseAudio(void) {
+#ifdef __EMSCRIPTEN__
     if (silentDevice) {
         silentDevice = false;
         return;
     }
     if (!device.open) return;
-#ifdef __EMSCRIPTEN__
     watchpost_sound_close();
-#endif
     device.open = false;
     SDL_free(device.chunk);
     device.chunk = nullptr;
+#else
+    SDL_CloseAudio();
+#endif
 }
