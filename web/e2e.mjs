@@ -579,6 +579,26 @@ async function fullScreens() {
   log('full screens done');
 }
 
+// ?no-focus-pause: the player's choice to play on; the page losing the focus
+// or hidden pauses nothing.
+async function playsOn() {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 860 } });
+  const { page, screenCrc, waitFor, state } = await opened(context);
+  await page.goto(`${address}?no-focus-pause`);
+  await page.click('#start');
+  const titled = await waitFor('the title', async () => (await screenCrc()) === titleCrc, 60);
+  await page.waitForTimeout(700);
+  await page.keyboard.press('Enter');
+  const before = await state();
+  const playing = await waitFor('frames of play', async () => (await state()).framesShown > before.framesShown + 30, 30);
+  await setBlurred(page, true);
+  await page.waitForTimeout(300);
+  const blurred = await state();
+  const onBlurred = await waitFor('frames without the focus', async () => (await state()).framesShown > blurred.framesShown + 30, 10);
+  check(titled && playing && onBlurred, '?no-focus-pause: the page losing the focus pauses nothing, the frames go on');
+  await context.close();
+}
+
 // Fingers on the touch screen, by id; Chromium turns them into touch and
 // pointer events as a phone's screen would.
 function fingers(cdp) {
@@ -789,6 +809,7 @@ async function installed() {
 try {
   await desktop();
   await fullScreens();
+  await playsOn();
   await touchDevice('phone-landscape', { width: 844, height: 390 }, true);
   await touchDevice('phone-portrait', { width: 390, height: 844 }, false);
   await touchDevice('tablet', { width: 820, height: 1180 }, false);

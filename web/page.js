@@ -18,8 +18,11 @@ window.watchpost = {
 };
 
 // ?record: the game writes its journal (and a line a game second), to be
-// saved once it ends and replayed by the desktop build.
-const recording = new URLSearchParams(location.search).has('record');
+// saved once it ends and replayed by the desktop build. ?no-focus-pause: the
+// game plays on when the page is hidden or loses the focus.
+const asked = new URLSearchParams(location.search);
+const recording = asked.has('record');
+const focusPause = !asked.has('no-focus-pause');
 
 let canvas = null;
 let game = null; // the running game's module, null when none runs
@@ -213,7 +216,7 @@ function start() {
     game = module;
     // The page pauses when it is hidden or loses the focus, as the desktop
     // launchers do: a tab switched away from costs no VIP.
-    const options = ['--focus-pause'];
+    const options = [focusPause ? '--focus-pause' : '--no-focus-pause'];
     if (recording) options.push('--record', '/session.wpj', '--lines', '/session.lines');
     module.callMain(options);
   });
@@ -249,6 +252,10 @@ function keptFullscreen() {
 function startOnce(event) {
   if (window.watchpost.state !== 'start') return;
   event.preventDefault();
+  startKept();
+}
+// A game started by a player's gesture, in the full screen the settings keep.
+function startKept() {
   if (keptFullscreen() && !document.fullscreenElement) enterFullscreen(gameArea());
   start();
 }
@@ -256,7 +263,7 @@ startPanel.addEventListener('click', startOnce);
 window.addEventListener('keyup', startOnce);
 document.getElementById('again').addEventListener('click', (event) => {
   event.stopPropagation();
-  start();
+  startKept();
 });
 
 // Full screen: on a touch device the whole page, its controls too, turned to
@@ -290,10 +297,11 @@ function toggleGameFullscreen() {
   else enterFullscreen(gameArea());
   return true;
 }
-// The browser's own full screen on those keys would fight the game's: kept
-// from it where it lets the page (the keys still reach the game).
+// The browser's own full screen on those keys would fight the game's, and
+// its developer tools would cover the page on F12, the game's screenshot:
+// kept from it where it lets the page (the keys still reach the game).
 window.addEventListener('keydown', (event) => {
-  if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) event.preventDefault();
+  if (event.key === 'F11' || event.key === 'F12' || (event.key === 'Enter' && event.altKey)) event.preventDefault();
 }, true);
 document.addEventListener('fullscreenchange', () => {
   const full = document.fullscreenElement != null;
