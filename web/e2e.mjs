@@ -709,6 +709,24 @@ async function touchDevice(name, viewport, full) {
     await page.waitForTimeout(1500);
     await page.screenshot({ path: `${outDir}/touch-${name}-play.png` });
 
+    // Hidden (a call comes), back, then a touch on Shoot: it resumes the game,
+    // and that touch is the pause's, not a shot (the rifle has cooled down
+    // from the last one first: 3 s of game time).
+    await page.waitForTimeout(2000);
+    await setHidden(page, true);
+    await page.waitForTimeout(500);
+    await setHidden(page, false);
+    await page.waitForTimeout(300);
+    const paused = await state();
+    const pausedQuiet = await quiet();
+    await tapAt(centre(boxes['#shoot']));
+    const resumed = await waitFor('frames again', async () => (await state()).framesShown > paused.framesShown + 20, 10);
+    await page.waitForTimeout(700);
+    const after = await state();
+    check(resumed && after.heard.loud === pausedQuiet,
+      `${name}: hidden, the game pauses; a touch on Shoot resumes it (frames ${paused.framesShown} then ` +
+      `${after.framesShown}) and shoots nothing (${after.heard.loud - pausedQuiet} loud chunks)`);
+
     // Full screen, landscape: the controls still clear of the picture.
     await tapAt(centre(await page.locator('#fullscreen').boundingBox()));
     const full = await waitFor('full screen', () => page.evaluate(() => document.fullscreenElement != null), 5);
