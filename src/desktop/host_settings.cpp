@@ -122,7 +122,12 @@ void writeKept() {
     }
     const std::string &path = keptPath;
     if (path.empty()) {
-        fputs("watchpost: no home folder to keep the settings in (HOME is not set); the change is not kept\n", stderr);
+#ifdef _WIN32
+        fputs("watchpost: no folder to keep the settings in (APPDATA is not set); the change is not kept\n", stderr);
+#else
+        fputs("watchpost: no folder to keep the settings in (neither XDG_CONFIG_HOME nor HOME is set); the change is not kept\n",
+              stderr);
+#endif
         return;
     }
     const std::string &folder = keptFolder;

@@ -252,7 +252,7 @@ TEST_F(KeptSettings, TheGamesChangesAreKeptAndTheCommandLinesAreNot) {
 // A change that cannot be written costs one line; the game goes on, and the
 // settings already there are left whole.
 TEST_F(KeptSettings, AWriteThatFailsIsOneLine) {
-    enum Way { FileForFolder, FolderForFile, ReadOnlyFolder };
+    enum Way { FileForFolder, FolderForFile, ReadOnlyFolder, NoHome };
     const struct Case {
         const char *name;
         Way way;
@@ -266,7 +266,12 @@ TEST_F(KeptSettings, AWriteThatFailsIsOneLine) {
          "watchpost: @P: it is not a plain file; playing with the default settings\n"
          "watchpost: cannot write @P: Is a directory; the change is not kept\n"},
         {"a folder it may not write in", ReadOnlyFolder, "watchpost: cannot create @P.@N.new: Permission denied\n"},
+        // Nothing said at the start: nowhere to look is no damage.
+        {"no home at all", NoHome,
+         "watchpost: no folder to keep the settings in (neither XDG_CONFIG_HOME nor HOME is set); the change is not kept\n"},
     };
+    const char *home = getenv("HOME");
+    const std::string oldHome = home != nullptr ? home : "";
     for (const Case &c : cases) {
         runProcess({"/bin/rm", "-rf", top + "/config"}, {}, buildDir());
         ASSERT_EQ(system(("mkdir -p " + folder).c_str()), 0);
@@ -281,11 +286,19 @@ TEST_F(KeptSettings, AWriteThatFailsIsOneLine) {
             writeText(path, "scale = 2\n");
             chmod(folder.c_str(), 0555);
             break;
+        case NoHome:
+            unsetenv("XDG_CONFIG_HOME");
+            unsetenv("HOME");
+            break;
         }
         std::string said = stderrOf([&] {
             loadHostSettings();
             rememberFullscreen(true);
         });
+        if (c.way == NoHome) {
+            setenv("XDG_CONFIG_HOME", (top + "/config").c_str(), 1);
+            if (home != nullptr) setenv("HOME", oldHome.c_str(), 1);
+        }
         std::string expected = c.says;
         for (auto [mark, value] : {std::pair<std::string, std::string>{"@F", folder}, {"@P", path}, {"@N", std::to_string(getpid())}}) {
             for (size_t at; (at = expected.find(mark)) != std::string::npos;) expected.replace(at, mark.size(), value);
