@@ -1,6 +1,7 @@
 // Runs the game on the page: the start overlay that unlocks sound, the screen scaled to fit,
-// the touch controls, full screen, the offline copy and its updates, and the end message
-// with "play again" once the game has left.
+// the touch controls, full screen (the button, and the game's own F11 and Alt+Enter), the
+// game's downloads (F12's screenshot), the pause when the page is hidden, the offline copy
+// and its updates, and the end message with "play again" once the game has left.
 'use strict';
 
 const screenBox = document.getElementById('screen');
@@ -13,20 +14,25 @@ const buttons = document.getElementById('buttons');
 // What the page shows, for people and for the end-to-end test (web/e2e.mjs).
 window.watchpost = {
   state: 'start', framesShown: 0, exitStatus: null, runs: 0, touch: false, scale: 1,
-  update: 'none', journal: null, lines: null,
+  update: 'none', journal: null, lines: null, downloads: 0,
 };
 
 // ?record: the game writes its journal (and a line a game second), to be
-// saved once it ends and replayed by the desktop build.
-const recording = new URLSearchParams(location.search).has('record');
+// saved once it ends and replayed by the desktop build. ?no-focus-pause: the
+// game plays on when the page is hidden or loses the focus.
+const asked = new URLSearchParams(location.search);
+const recording = asked.has('record');
+const focusPause = !asked.has('no-focus-pause');
 
 let canvas = null;
 let game = null; // the running game's module, null when none runs
 let scale = 1;
 
 // The space the picture may take: the stage, less the touch controls beside
-// it (landscape) or below it (portrait), less what lies above it.
+// it (landscape) or below it (portrait), less what lies above it; the whole
+// screen when the game area alone is full screen.
 function space() {
+  if (document.fullscreenElement === stage) return { width: stage.clientWidth, height: stage.clientHeight };
   const full = document.fullscreenElement != null;
   const top = full ? screenBox.getBoundingClientRect().top : screenBox.getBoundingClientRect().top + window.scrollY;
   let width = stage.clientWidth;
@@ -44,15 +50,21 @@ function space() {
 
 // Whole factors of the device's pixels when the 320x240 screen fits at
 // least once, so every pixel of the game is the same size; otherwise as
-// large as it fits, still with sharp pixels.
+// large as it fits, still with sharp pixels. A phone held upright is the
+// exception: there a whole factor is one CSS pixel a game pixel at best (a
+// third of the width lost), so the picture takes the whole width instead;
+// at a phone's density the uneven pixels cannot be told apart.
 function fit() {
   const landscape = window.innerWidth > window.innerHeight;
+  const upright = window.watchpost.touch && !landscape && document.fullscreenElement !== stage;
   stage.classList.toggle('beside', window.watchpost.touch && landscape);
+  document.body.classList.toggle('upright', upright);
   const { width, height } = space();
   const ratio = window.devicePixelRatio || 1;
   const most = Math.min(width / 320, height / 240);
   const whole = Math.floor(most * ratio);
   scale = whole >= 1 ? whole / ratio : Math.max(most, 0.25);
+  if (upright && whole / ratio < 2) scale = Math.max(most, 0.25);
   window.watchpost.scale = scale;
   screenBox.style.width = 320 * scale + 'px';
   screenBox.style.height = 240 * scale + 'px';
@@ -195,12 +207,44 @@ function start() {
     printErr: (line) => { console.warn(line); lastError = line; },
     onScreenReady: () => { canvas.classList.add('shown'); fit(); },
     onFrameShown: () => { window.watchpost.framesShown++; },
+    toggleFullscreen: toggleGameFullscreen,
+    isFullscreen: () => document.fullscreenElement != null,
+    offerDownload,
     onExit: (status) => showEnded(status, lastError),
     onAbort: (what) => showEnded(-1, lastError || String(what)),
   }).then((module) => {
     game = module;
-    module.callMain(recording ? ['--record', '/session.wpj', '--lines', '/session.lines'] : []);
+    // The page pauses when it is hidden or loses the focus, as the desktop
+    // launchers do: a tab switched away from costs no VIP.
+    const options = [focusPause ? '--focus-pause' : '--no-focus-pause'];
+    if (recording) options.push('--record', '/session.wpj', '--lines', '/session.lines');
+    module.callMain(options);
   });
+}
+
+// A file the game made (F12's screenshot) as a download.
+function offerDownload(bytes, name) {
+  const type = name.endsWith('.png') ? 'image/png' : 'application/octet-stream';
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(new Blob([bytes], { type }));
+  link.download = name;
+  link.hidden = true;
+  document.body.appendChild(link);
+  link.click();
+  link.remove();
+  window.watchpost.downloads++;
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// The kept settings' full screen, asked for with the click or key that
+// starts the game: the browser grants full screen only to a player's
+// gesture, which the game's own start-up, moments later, no longer is.
+function keptFullscreen() {
+  try {
+    return /^\s*fullscreen\s*=\s*yes\s*$/m.test(localStorage.getItem('watchpost-settings') || '');
+  } catch {
+    return false;
+  }
 }
 
 // The first click, tap or key release (a user gesture) starts the game, so
@@ -208,32 +252,57 @@ function start() {
 function startOnce(event) {
   if (window.watchpost.state !== 'start') return;
   event.preventDefault();
+  startKept();
+}
+// A game started by a player's gesture, in the full screen the settings keep.
+function startKept() {
+  if (keptFullscreen() && !document.fullscreenElement) enterFullscreen(gameArea());
   start();
 }
 startPanel.addEventListener('click', startOnce);
 window.addEventListener('keyup', startOnce);
 document.getElementById('again').addEventListener('click', (event) => {
   event.stopPropagation();
-  start();
+  startKept();
 });
 
-// Full screen, turned to landscape on phones where the browser allows it.
+// Full screen: on a touch device the whole page, its controls too, turned to
+// landscape where the browser allows it; with a keyboard the game area alone,
+// the picture by whole factors centred on black, as on a desktop.
 const fullButton = document.getElementById('fullscreen');
 if (!document.fullscreenEnabled) fullButton.hidden = true;
-fullButton.addEventListener('click', async () => {
-  if (document.fullscreenElement) {
-    await document.exitFullscreen().catch(() => {});
-    return;
-  }
+const gameArea = () => (window.watchpost.touch ? document.documentElement : stage);
+async function enterFullscreen(element) {
   try {
-    await document.documentElement.requestFullscreen({ navigationUI: 'hide' });
+    await element.requestFullscreen({ navigationUI: 'hide' });
     if (window.watchpost.touch && screen.orientation && screen.orientation.lock) {
       await screen.orientation.lock('landscape').catch(() => {});
     }
   } catch {
     // Refused (an embedding frame, a browser without it): the page plays as it is.
   }
+}
+function leaveFullscreen() {
+  return document.exitFullscreen().catch(() => {});
+}
+fullButton.addEventListener('click', () => {
+  if (document.fullscreenElement) leaveFullscreen();
+  else enterFullscreen(gameArea());
 });
+// The game's F11 and Alt+Enter (its host keys): true when the page asked
+// the browser, which says yes or no later (fullscreenchange).
+function toggleGameFullscreen() {
+  if (!document.fullscreenEnabled) return false;
+  if (document.fullscreenElement) leaveFullscreen();
+  else enterFullscreen(gameArea());
+  return true;
+}
+// The browser's own full screen on those keys would fight the game's, and
+// its developer tools would cover the page on F12, the game's screenshot:
+// kept from it where it lets the page (the keys still reach the game).
+window.addEventListener('keydown', (event) => {
+  if (event.key === 'F11' || event.key === 'F12' || (event.key === 'Enter' && event.altKey)) event.preventDefault();
+}, true);
 document.addEventListener('fullscreenchange', () => {
   const full = document.fullscreenElement != null;
   document.body.classList.toggle('full', full);

@@ -16,11 +16,11 @@ target_sources(watchpost-replay PRIVATE src/compat/libc/rand.cpp)
 # each instead of a call into JavaScript.
 set_source_files_properties(src/view/city_view.cpp src/record/crc32.cpp PROPERTIES
   COMPILE_OPTIONS "-msimd128;-mbulk-memory")
-# SDL2's audio for the browser calls two of Emscripten's JavaScript helpers
-# that a link does not bring in by itself; listed in a file, as make would
-# mangle their dollar signs.
+# Two of Emscripten's JavaScript helpers that SDL2's own audio calls (linked,
+# though the page plays through its worklet) and a link does not bring in by
+# itself; listed in a file, as make would mangle their dollar signs.
 set(web_links -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
-  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/audio_functions.json)
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/js_functions.json)
 
 # The page preloads the data files the game reads, not the icons (a window's icon
 # there; the page has its own, below): copied from the host build into web-data/data/.
@@ -62,7 +62,8 @@ set_target_properties(watchpost watchpost-replay PROPERTIES SUFFIX .js)
 # an earlier build stays behind. The icons come from the generator's same run as icon.bmp
 # (declared by the host build), so that file stands for them.
 set(WATCHPOST_WEB_SITE ${CMAKE_BINARY_DIR}/site)
-set(web_page_files index.html page.js page.css manifest.webmanifest)
+# sound.js is the page's AudioWorklet, loaded by the game's sound (src/compat/sdl12/audio.cpp).
+set(web_page_files index.html page.js page.css sound.js manifest.webmanifest)
 list(TRANSFORM web_page_files PREPEND ${CMAKE_SOURCE_DIR}/web/ OUTPUT_VARIABLE web_page_sources)
 set(web_icon_sizes 16 32 48 64 128 256)
 set(web_icons ${web_icon_sizes})

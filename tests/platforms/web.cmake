@@ -50,11 +50,14 @@ add_test(NAME web.native_title
 set_tests_properties(web.native_title PROPERTIES LABELS "process;${WATCHPOST_PLATFORM}" TIMEOUT 300
   FIXTURES_SETUP web_native_title)
 
-# The built site in headless Chromium (web/e2e.mjs): desktop, phones and a tablet, the app
-# offline and rebuilt. It leaves the touch game's journal and lines in e2e/, which the next
-# test replays natively; so it is that test's set-up.
+# The built site in headless Chromium (web/e2e.mjs): desktop, phones and a tablet, the sound
+# through the AudioWorklet as the shot clip's values, the pause when hidden, full screen by
+# whole factors, F12's download, the settings kept, the app offline and rebuilt. It leaves the
+# touch game's journal and lines in e2e/, which the next test replays natively; so it is that
+# test's set-up.
 add_test(NAME web.page
-  COMMAND ${WATCHPOST_NODE} ${CMAKE_SOURCE_DIR}/web/e2e.mjs ${WATCHPOST_WEB_SITE} ${CMAKE_BINARY_DIR}/native-frames.crc ${web_e2e})
+  COMMAND ${WATCHPOST_NODE} ${CMAKE_SOURCE_DIR}/web/e2e.mjs ${WATCHPOST_WEB_SITE} ${CMAKE_BINARY_DIR}/native-frames.crc ${web_e2e}
+    ${WATCHPOST_HOST_DATA}/data/twang.wav)
 set_tests_properties(web.page PROPERTIES LABELS "e2e;${WATCHPOST_PLATFORM}" TIMEOUT 900
   FIXTURES_REQUIRED "web_site;web_native_title" FIXTURES_SETUP web_touch_game
   ENVIRONMENT "NODE_PATH=${WATCHPOST_WEB_NODE_MODULES};WATCHPOST_CHROMIUM=${WATCHPOST_CHROMIUM}")

@@ -16,13 +16,27 @@
 
 // Shows nothing itself: the page's canvas already holds the picture. It hands
 // control back to the browser until the display's next frame, so the game is
-// paced by requestAnimationFrame like any web page, and tells the page.
+// paced by requestAnimationFrame like any web page, and tells the page. A
+// hidden tab has no frames: the page being hidden wakes the game too (once),
+// so it reads the hiding from its queue and pauses at once, instead of
+// finding it when the tab comes back with all the time away owed as ticks.
+// The listener is the window's, which hears the event after SDL's own on
+// the document has queued it.
 EM_JS(void, watchpost_wait_for_display, (), {
     Asyncify.handleSleep(function(wakeUp) {
-        requestAnimationFrame(function() {
-            if (Module.onFrameShown) Module.onFrameShown();
+        var woken = false;
+        var hidden = function() {
+            if (document.visibilityState === 'hidden') wake(false);
+        };
+        var wake = function(shown) {
+            if (woken) return;
+            woken = true;
+            window.removeEventListener('visibilitychange', hidden);
+            if (shown && Module.onFrameShown) Module.onFrameShown();
             wakeUp();
-        });
+        };
+        window.addEventListener('visibilitychange', hidden);
+        requestAnimationFrame(function() { wake(true); });
     });
 });
 
