@@ -39,4 +39,4 @@ cd build
 # silently and says so.
 # A crisp 960x720 window instead of a tiny 320x240 one; a desktop pad's
 # D-pad, sticks and buttons as the handheld's, and a CPU that stays cool.
-exec ./watchpost --scale 3 --desktop "$@"
+exec ./watchpost --desktop "$@"

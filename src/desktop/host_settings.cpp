@@ -247,10 +247,17 @@ HostSettings loadHostSettings() {
     return keptSettings;
 }
 
+namespace {
+const int desktopScale = 3;
+} // namespace
+
 HostSettings settingsForRun(const HostSettings &kept, const CommandLine &line) {
     HostSettings run = kept;
     if (line.fullscreen) run.fullscreen = true;
     if (line.windowed) run.fullscreen = false;
+    // The launchers start the game at three times the screen, a size a
+    // desktop's screen shows well, unless the player kept a size of their own.
+    if (line.desktop && !kept.named[ScaleKey]) run.scale = desktopScale;
     if (line.scale > 0) run.scale = line.scale;
     // --desktop is --pad; --no-pad, said outright, wins over it.
     if (line.pad || (line.desktop && !line.noPad)) run.pad = true;

@@ -143,8 +143,11 @@ SDL_Surface *openGameWindow(int scale, bool fullscreen) {
 
 bool toggleFullscreen() {
 #ifdef __EMSCRIPTEN__
+    // The player may have left the page's full screen with the browser's
+    // own Escape: the page knows which way this key goes, not our flag.
+    bool full = !pageIsFullscreen();
     if (!pageToggleFullscreen()) return false;
-    shown.fullscreen = !shown.fullscreen;
+    shown.fullscreen = full;
     return true;
 #else
     if (!shown.own) return false;

@@ -149,7 +149,8 @@ TEST_F(KeptSettings, AFileGivesItsSettingsOrOneLineAndTheDefaults) {
 }
 
 // The command line over the file: each option beats the file, --desktop
-// brings the pad and, unless the file names the key, the focus pause.
+// brings the pad and, unless the file names the key, the focus pause and a
+// window three times the screen.
 TEST(SettingsForRun, TheCommandLineOverTheFile) {
     const struct Case {
         const char *file;
@@ -161,15 +162,18 @@ TEST(SettingsForRun, TheCommandLineOverTheFile) {
         {"fullscreen = yes\n", {"--windowed"}, {DefaultScale, false, false, false}},
         {"fullscreen = no\n", {"--fullscreen"}, {DefaultScale, true, false, false}},
         {"scale = 2\n", {"--scale", "5"}, {5, false, false, false}},
-        {"", {"--desktop"}, {DefaultScale, false, true, true}},
-        {"fullscreen = yes\n", {"--desktop"}, {DefaultScale, true, true, true}},
-        {"pause-on-focus-loss = no\n", {"--desktop"}, {DefaultScale, false, false, true}},
-        {"pause-on-focus-loss = no\n", {"--desktop", "--focus-pause"}, {DefaultScale, false, true, true}},
+        {"", {"--desktop"}, {3, false, true, true}},
+        {"fullscreen = yes\n", {"--desktop"}, {3, true, true, true}},
+        {"pause-on-focus-loss = no\n", {"--desktop"}, {3, false, false, true}},
+        {"pause-on-focus-loss = no\n", {"--desktop", "--focus-pause"}, {3, false, true, true}},
         {"pause-on-focus-loss = yes\n", {"--no-focus-pause"}, defaults},
-        {"", {"--desktop", "--no-focus-pause"}, {DefaultScale, false, false, true}},
+        {"", {"--desktop", "--no-focus-pause"}, {3, false, false, true}},
         {"", {"--focus-pause"}, {DefaultScale, false, true, false}},
-        {"pad = no\n", {"--desktop"}, {DefaultScale, false, true, true}},
-        {"", {"--desktop", "--no-pad"}, {DefaultScale, false, true, false}},
+        {"pad = no\n", {"--desktop"}, {3, false, true, true}},
+        // A size the player kept, or gave, wins over the launchers' three times.
+        {"scale = 2\n", {"--desktop"}, {2, false, true, true}},
+        {"", {"--desktop", "--scale", "1"}, {1, false, true, true}},
+        {"", {"--desktop", "--no-pad"}, {3, false, true, false}},
         {"pad = yes\n", {"--no-pad"}, defaults},
         {"", {"--pad"}, {DefaultScale, false, false, true}},
     };

@@ -39,6 +39,8 @@ die() {
 
 # No pad mapping of the machine's user may change what the test sees.
 export XDG_CONFIG_HOME="$work/config"
+# --desktop opens a window three times the screen, as the launchers' game does.
+XS_SCALE=3
 xs_start_game "$work/menu.log" --desktop --record "$work/live.wpj" --lines "$work/live.lines" \
   --frame-crcs "$work/live.crc" || die "no game window appeared"
 xs_start_play || die "play never began"
