@@ -55,9 +55,18 @@ foreach(test windows.wine_window_prefix windows.wine_window_prefix_removed)
   windows_wine_test(${test} ${window_prefix})
 endforeach()
 
-# What each program links, and its answers to options, as the native program's.
+# Two Windows programs of the tests' own: a command prompt's stand-in, and a reader of a
+# program's resources as Windows reads them.
+add_executable(windows_console_parent tests/platforms/windows/console_parent.cpp)
+add_executable(windows_resource_report tests/platforms/windows/resource_report.cpp)
+
+# What each program links and is, and its answers to options, as the native program's.
 foreach(program watchpost watchpost-replay)
-  foreach(check rand dlls)
+  set(subsystem console)
+  if(program STREQUAL watchpost)
+    set(subsystem gui)
+  endif()
+  foreach(check rand dlls ${subsystem})
     add_test(NAME windows.${program}.links_${check} COMMAND bash ${windows_tests}/linked.sh ${check}
       ${CMAKE_NM} ${CMAKE_OBJDUMP} $<TARGET_FILE:${program}>)
     set_tests_properties(windows.${program}.links_${check} PROPERTIES LABELS unit)
@@ -78,6 +87,12 @@ foreach(program watchpost watchpost-replay)
     windows_wine_test(${test} ${headless_prefix})
   endforeach()
 endforeach()
+
+# The game's manifest (DPI awareness) and icon, as Windows reads them.
+add_test(NAME windows.watchpost.resources COMMAND bash ${windows_tests}/resources.sh ${wine}
+  $<TARGET_FILE:windows_resource_report> $<TARGET_FILE:watchpost> ${WATCHPOST_ICON_SIZES})
+set_tests_properties(windows.watchpost.resources PROPERTIES LABELS process FIXTURES_REQUIRED windows_wine TIMEOUT 120)
+windows_wine_test(windows.watchpost.resources ${headless_prefix})
 
 # Every committed journal replays to its golden lines and run hash under wine.
 watchpost_add_journal_tests(LABELS windows process RUNNER watchpost-replay DATA ${WATCHPOST_HOST_DATA}
@@ -134,6 +149,15 @@ add_test(NAME windows.game_replay COMMAND bash ${windows_tests}/game_replay.sh $
 set_tests_properties(windows.game_replay PROPERTIES LABELS process FIXTURES_REQUIRED "windows_wine;windows_installed"
   TIMEOUT 600)
 windows_wine_test(windows.game_replay ${headless_prefix})
+
+# The windowed game's output on the console it was started from, in a file, on a pipe.
+foreach(case version complaint serial to_file split pipe)
+  set(test windows.console.${case})
+  add_test(NAME ${test} COMMAND bash ${windows_tests}/console.sh ${wine} $<TARGET_FILE:windows_console_parent>
+    ${windows_work}/installed/watchpost.exe ${PROJECT_VERSION} ${windows_work}/console-${case} ${case})
+  set_tests_properties(${test} PROPERTIES LABELS process FIXTURES_REQUIRED "windows_wine;windows_installed" TIMEOUT 180)
+  windows_wine_test(${test} ${headless_prefix})
+endforeach()
 
 # The real window under Xvfb: the title screen, keys, and the three ways out. Alone: wine's
 # process of the game sometimes dies by a signal as it leaves after a window close (docs/TESTING.md,

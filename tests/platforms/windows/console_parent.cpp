@@ -77,7 +77,10 @@ int main(int argc, char **argv) {
         return 3;
     }
     std::string command;
-    for (int i = first; i < argc; i++) command += (i > first ? " " : "") + quoted(argv[i]);
+    for (int i = first; i < argc; i++) {
+        if (i > first) command += ' ';
+        command += quoted(argv[i]);
+    }
 
     // This program's own standard output (the test's pipe) is kept for the report.
     HANDLE report = GetStdHandle(STD_OUTPUT_HANDLE);
