@@ -136,7 +136,7 @@ set_property(TEST windows.installed_folder APPEND PROPERTY ENVIRONMENT SOURCE_DA
 
 # The installer, made by CPack in the test's own folder, installed and removed silently.
 add_test(NAME windows.installer COMMAND bash ${windows_tests}/installer.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}
-  ${windows_work}/installer ${wine} ${windows_work}/installed ${PROJECT_VERSION})
+  ${windows_work}/installer ${wine} ${windows_work}/installed ${PROJECT_VERSION} $<TARGET_FILE:windows_resource_report>)
 set_tests_properties(windows.installer PROPERTIES LABELS process FIXTURES_REQUIRED "windows_wine;windows_installed"
   TIMEOUT 300)
 windows_wine_test(windows.installer ${headless_prefix})

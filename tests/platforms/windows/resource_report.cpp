@@ -1,11 +1,12 @@
 // The test's reader of a program's resources as Windows reads them: its manifest's DPI settings and its icons.
 //
-//   resource_report.exe PROGRAM.exe
+//   resource_report.exe [--icons] PROGRAM.exe
 //
 // Prints, one a line: "dpiAware VALUE" and "dpiAwareness VALUE", read from the
 // program's manifest through an activation context made of it (as Windows
 // does when it starts the program: a manifest it cannot read stops the
-// program there, and so fails here); "icons N", the icons Explorer's shell
+// program there, and so fails here), unless --icons asks for the icons
+// alone (an installer's programs); "icons N", the icons Explorer's shell
 // finds in the file; and for each image of the first icon group "icon WxH
 // BITS bits BYTES bytes CHECKSUM", after Windows made an icon of it (an image
 // it cannot read fails). Status 1 when something is missing or unreadable.
@@ -14,12 +15,18 @@
 
 #include <cstdio>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
 int failed(const char *what) {
     fprintf(stderr, "resource_report: %s (error %lu)\n", what, GetLastError());
     return 1;
+}
+
+bool missing(const char *what) {
+    failed(what);
+    return false;
 }
 
 typedef BOOL(WINAPI *QuerySettings)(DWORD, HANDLE, const wchar_t *, const wchar_t *, wchar_t *, SIZE_T, SIZE_T *);
@@ -56,36 +63,42 @@ uint32_t checksum(const BYTE *data, DWORD size) {
     return hash;
 }
 
-} // namespace
-
-int main(int argc, char **argv) {
-    if (argc != 2) {
-        fputs("usage: resource_report.exe PROGRAM.exe\n", stderr);
-        return 2;
-    }
-    const char *program = argv[1];
-
+// The manifest's DPI settings, printed; false (said) when it has none.
+bool reportManifest(const char *program) {
     // Looked up: mingw-w64's import library names only the worker behind it.
     QuerySettings query = reinterpret_cast<QuerySettings>(
         reinterpret_cast<void *>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "QueryActCtxSettingsW")));
-    if (query == nullptr) return failed("no QueryActCtxSettingsW");
+    if (query == nullptr) return missing("no QueryActCtxSettingsW");
     ACTCTXA actctx = {};
     actctx.cbSize = sizeof actctx;
     actctx.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
     actctx.lpSource = program;
     actctx.lpResourceName = MAKEINTRESOURCEA(1);
     HANDLE context = CreateActCtxA(&actctx);
-    if (context == INVALID_HANDLE_VALUE) return failed("the manifest makes no activation context");
+    if (context == INVALID_HANDLE_VALUE) return missing("the manifest makes no activation context");
     char value[256];
     if (!manifestSetting(query, context, L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware", value,
                          sizeof value))
-        return failed("no dpiAware in the manifest");
+        return missing("no dpiAware in the manifest");
     printf("dpiAware %s\n", value);
     if (!manifestSetting(query, context, L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness",
                          value, sizeof value))
-        return failed("no dpiAwareness in the manifest");
+        return missing("no dpiAwareness in the manifest");
     printf("dpiAwareness %s\n", value);
     ReleaseActCtx(context);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    const bool iconsAlone = argc == 3 && strcmp(argv[1], "--icons") == 0;
+    if (argc != 2 && !iconsAlone) {
+        fputs("usage: resource_report.exe [--icons] PROGRAM.exe\n", stderr);
+        return 2;
+    }
+    const char *program = argv[argc - 1];
+    if (!iconsAlone && !reportManifest(program)) return 1;
 
     printf("icons %u\n", ExtractIconExA(program, -1, nullptr, nullptr, 0));
 
