@@ -9,7 +9,9 @@ set_target_properties(watchpost_sdl2 PROPERTIES IMPORTED_LOCATION ${WATCHPOST_SD
 
 add_library(watchpost_sdl12 STATIC ${WATCHPOST_SDL12_SOURCES})
 target_include_directories(watchpost_sdl12 PUBLIC src/compat/sdl12/include)
-target_compile_definitions(watchpost_sdl12 PUBLIC SDL_MAIN_HANDLED)
+# WATCHPOST_HANDHELD: the layer shows the 320x240 full screen by whole factors itself, so the
+# desktop's own presentation (src/desktop/presentation.cpp) stands aside.
+target_compile_definitions(watchpost_sdl12 PUBLIC SDL_MAIN_HANDLED WATCHPOST_HANDHELD)
 target_link_libraries(watchpost_sdl12 PUBLIC watchpost_sdl2)
 set(WATCHPOST_SDL watchpost_sdl12)
 

@@ -12,16 +12,21 @@
 #include "desktop/program_options.h"
 
 const char *const commandLineHelp =
-    "usage: watchpost [--fullscreen] [--scale N] [--desktop] [--pad] [--pace] [--record FILE | --replay FILE] [--lines FILE] [--frame-crcs FILE]\n"
+    "usage: watchpost [--fullscreen | --windowed] [--scale N] [--desktop] [--pad | --no-pad] [--focus-pause | --no-focus-pause] [--pace] [--record FILE | --replay FILE] [--lines FILE] [--frame-crcs FILE]\n"
     "       watchpost --pad-buttons\n"
     "\n"
     "Watchpost: guard the VIPs crossing the city below, and shoot the threats under the crosshair.\n"
     "\n"
     "  --fullscreen       play full screen\n"
+    "  --windowed         play in a window\n"
     "  --scale N          a window N times the 320x240 screen (1 to 8), pixels kept sharp\n"
-    "  --desktop          --pad and --pace, as the desktop launchers start the game\n"
+    "  --desktop          as the desktop launchers start the game: --pad, --pace, and the\n"
+    "                     focus pause unless the settings or the command line turn it off\n"
     "  --pad              a desktop gamepad's D-pad, sticks and buttons act as the handheld's\n"
     "                     (mapping: $XDG_CONFIG_HOME/watchpost/pad.conf or $WATCHPOST_PAD_MAP)\n"
+    "  --no-pad           a gamepad's buttons arrive as the handheld's own numbers\n"
+    "  --focus-pause      the window losing focus pauses the game\n"
+    "  --no-focus-pause   the game plays on when the window loses focus\n"
     "  --pace             at most 100 frames a second, in step with the display: a cooler CPU\n"
     "  --pad-buttons      print what the gamepad's buttons, hats and axes do, to write a mapping\n"
     "  --record FILE      write every input of the session to the journal FILE\n"
@@ -31,8 +36,14 @@ const char *const commandLineHelp =
     "  -h, --help         show this help\n"
     "  --version          show the version\n"
     "\n"
+    "Kept between games: scale, full screen, the focus pause and the pad, in settings.conf\n"
+    "($XDG_CONFIG_HOME/watchpost, else ~/.config/watchpost; %APPDATA%\\watchpost on Windows).\n"
+    "The options above override it for one game; full screen and the window's size changed\n"
+    "in the game are kept.\n"
+    "\n"
     "Keys: arrows pan, a zooms in, s zooms out, space shoots, + and - set the volume,\n"
-    "x/z/Escape leave your post.\n";
+    "x/z/Escape leave your post; Alt+Enter or F11 full screen, P or Pause pause (any key\n"
+    "resumes), F12 a screenshot.\n";
 
 namespace {
 
@@ -41,13 +52,22 @@ bool complain(char *problem, int size, const char *format, const char *what) {
     return false;
 }
 
-enum GameOption { Fullscreen, Scale, Desktop, Pad, Pace, PadButtons, Record, Replay, Lines, FrameCrcs };
-const ProgramOption gameOptions[] = {
-    {"--fullscreen", nullptr}, {"--scale", "N"},       {"--desktop", nullptr},
-    {"--pad", nullptr},        {"--pace", nullptr},    {"--pad-buttons", nullptr},
-    {"--record", "FILE"},      {"--replay", "FILE"},   {"--lines", "FILE"},
-    {"--frame-crcs", "FILE"},
+enum GameOption {
+    Fullscreen, Windowed, Scale, Desktop, Pad, NoPad, FocusPause, NoFocusPause, Pace, PadButtons, Record, Replay, Lines, FrameCrcs
 };
+const ProgramOption gameOptions[] = {
+    {"--fullscreen", nullptr},  {"--windowed", nullptr},       {"--scale", "N"},
+    {"--desktop", nullptr},     {"--pad", nullptr},            {"--no-pad", nullptr},
+    {"--focus-pause", nullptr}, {"--no-focus-pause", nullptr}, {"--pace", nullptr},
+    {"--pad-buttons", nullptr}, {"--record", "FILE"},          {"--replay", "FILE"},
+    {"--lines", "FILE"},        {"--frame-crcs", "FILE"},
+};
+
+// Two options that say opposite things: the player meant one of them.
+bool clash(bool first, bool second, const char *names, char *problem, int size) {
+    if (!(first && second)) return true;
+    return complain(problem, size, "%s cannot be used together", names);
+}
 
 } // namespace
 
@@ -68,8 +88,14 @@ bool parseCommandLine(int argc, char **argv, CommandLine *line, char *problem, i
         }
         switch (static_cast<GameOption>(arg.option)) {
         case Fullscreen: line->fullscreen = true; break;
-        case Desktop: line->pad = line->pace = true; break;
+        case Windowed: line->windowed = true; break;
+        // The pad and the focus pause it brings are settled with the kept
+        // settings (settingsForRun); the pace is not a setting.
+        case Desktop: line->desktop = line->pace = true; break;
         case Pad: line->pad = true; break;
+        case NoPad: line->noPad = true; break;
+        case FocusPause: line->focusPause = true; break;
+        case NoFocusPause: line->noFocusPause = true; break;
         case Pace: line->pace = true; break;
         case PadButtons: line->padButtons = true; break;
         case Record: line->recordPath = arg.value; break;
@@ -87,7 +113,9 @@ bool parseCommandLine(int argc, char **argv, CommandLine *line, char *problem, i
     if (line->recordPath != nullptr && line->replayPath != nullptr) {
         return complain(problem, problemSize, "%s", "--record and --replay cannot be used together");
     }
-    return true;
+    return clash(line->fullscreen, line->windowed, "--fullscreen and --windowed", problem, problemSize) &&
+           clash(line->pad, line->noPad, "--pad and --no-pad", problem, problemSize) &&
+           clash(line->focusPause, line->noFocusPause, "--focus-pause and --no-focus-pause", problem, problemSize);
 }
 
 bool isAbsolutePath(const char *path) {

@@ -6,9 +6,16 @@ struct CommandLine {
     const char *replayPath = nullptr; // --replay FILE
     const char *linesPath = nullptr;  // --lines FILE
     const char *crcsPath = nullptr;   // --frame-crcs FILE
+    // Each pair below is a setting the player keeps (desktop/host_settings.h):
+    // neither given leaves the kept one, and both together are refused.
     bool fullscreen = false;          // --fullscreen
+    bool windowed = false;            // --windowed
     int scale = 0;                    // --scale N, 0 when not given
-    bool pad = false;                 // --pad (or --desktop): translate a desktop gamepad
+    bool pad = false;                 // --pad: translate a desktop gamepad
+    bool noPad = false;               // --no-pad
+    bool focusPause = false;          // --focus-pause: the window losing focus pauses the game
+    bool noFocusPause = false;        // --no-focus-pause
+    bool desktop = false;             // --desktop: as the launchers start it (the pad, the pace, the focus pause)
     bool pace = false;                // --pace (or --desktop): frames paced, presents in step with the display
     bool padButtons = false;          // --pad-buttons
     bool help = false;                // --help, -h

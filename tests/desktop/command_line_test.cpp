@@ -53,6 +53,24 @@ TEST(CommandLine, EveryOptionIsTaken) {
     EXPECT_STREQ(parse({"--replay", "b.wpj"}).line.replayPath, "b.wpj");
     EXPECT_EQ(parse({"--scale", "1"}).line.scale, 1);
     EXPECT_EQ(parse({"--scale", "8"}).line.scale, 8);
+    const struct {
+        const char *option;
+        bool CommandLine::*set;
+    } switches[] = {
+        {"--windowed", &CommandLine::windowed},       {"--pad", &CommandLine::pad},
+        {"--no-pad", &CommandLine::noPad},            {"--focus-pause", &CommandLine::focusPause},
+        {"--no-focus-pause", &CommandLine::noFocusPause}, {"--desktop", &CommandLine::desktop},
+    };
+    for (const auto &s : switches) {
+        Parsed one = parse({s.option});
+        ASSERT_TRUE(one.ok) << s.option << ": " << one.problem;
+        EXPECT_TRUE(one.line.*s.set) << s.option;
+        // Each sets its own and nothing of the others.
+        for (const auto &other : switches) {
+            if (other.set == s.set) continue;
+            EXPECT_FALSE(one.line.*other.set) << s.option << " set " << other.option;
+        }
+    }
 }
 
 TEST(CommandLine, BadOptionsAreNamed) {
@@ -70,6 +88,10 @@ TEST(CommandLine, BadOptionsAreNamed) {
         {{"--scale", "-2"}, "--scale wants a whole number from 1 to 8, not '-2'"},
         {{"--record"}, "--record needs a value"},
         {{"--record", "a", "--replay", "b"}, "--record and --replay cannot be used together"},
+        {{"--windowed", "--scale", "2", "--fullscreen"}, "--fullscreen and --windowed cannot be used together"},
+        {{"--no-pad", "--desktop", "--pad"}, "--pad and --no-pad cannot be used together"},
+        {{"--focus-pause", "--no-focus-pause"}, "--focus-pause and --no-focus-pause cannot be used together"},
+        {{"--no-pad=yes"}, "--no-pad takes no value"},
     };
     for (const auto &c : cases) {
         Parsed p = parse(c.args);
@@ -104,7 +126,9 @@ TEST(CommandLine, HelpAndVersionAnswerWithoutStartingTheGame) {
     ProcessResult help = runProcess({gameBinary(), "--help"}, {}, buildDir());
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: watchpost ", 0), 0u) << help.out;
-    EXPECT_NE(help.out.find("--scale N"), std::string::npos);
+    for (const char *option : {"--scale N", "--windowed", "--no-pad", "--focus-pause", "--no-focus-pause", "settings.conf"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
     EXPECT_EQ(help.out.find("Serial Cable"), std::string::npos) << "SDL was never started";
     ProcessResult version = runProcess({gameBinary(), "--version"}, {}, buildDir());
     EXPECT_EQ(version.status, 0);

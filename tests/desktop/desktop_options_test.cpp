@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop/command_line.h"
+#include "desktop/host_settings.h"
 #include "test_support.h"
 
 namespace {
@@ -33,11 +34,13 @@ TEST(DesktopOptions, EachTurnsOnItsOwnAndDesktopBoth) {
         {{"--pace"}, false, true, false},
         {{"--desktop"}, true, true, false},
         {{"--desktop", "--scale", "3", "--record", "a.wpj"}, true, true, false},
+        {{"--desktop", "--no-pad"}, false, true, false},
         {{"--pad-buttons"}, false, false, true},
     };
     for (const Case &c : cases) {
         CommandLine line = parsed(c.args);
-        EXPECT_EQ(line.pad, c.pad) << testing::PrintToString(c.args);
+        // The pad is a kept setting: --desktop's comes with the settings.
+        EXPECT_EQ(settingsForRun(HostSettings{}, line).pad, c.pad) << testing::PrintToString(c.args);
         EXPECT_EQ(line.pace, c.pace) << testing::PrintToString(c.args);
         EXPECT_EQ(line.padButtons, c.padButtons) << testing::PrintToString(c.args);
     }

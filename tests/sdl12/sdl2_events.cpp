@@ -32,3 +32,14 @@ bool pushSdl2Quit() {
     event.type = SDL_QUIT;
     return SDL_PushEvent(&event) == 1;
 }
+
+bool pushSdl2WindowEvent(unsigned windowId, int windowEvent, int data1, int data2) {
+    SDL_Event event;
+    SDL_zero(event);
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = windowId;
+    event.window.event = static_cast<Uint8>(windowEvent);
+    event.window.data1 = data1;
+    event.window.data2 = data2;
+    return SDL_PushEvent(&event) == 1;
+}

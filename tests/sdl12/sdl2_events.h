@@ -7,3 +7,5 @@ int sdl2KeyNamed(const char *name);
 bool pushSdl2Key(bool down, int keycode, bool repeat = false);
 bool pushSdl2JoyButton(int which, int button, bool down);
 bool pushSdl2Quit();
+// A window event for the window SDL2 numbers `windowId` (SDL_WINDOWEVENT_RESIZED, _FOCUS_LOST, ...).
+bool pushSdl2WindowEvent(unsigned windowId, int event, int data1 = 0, int data2 = 0);

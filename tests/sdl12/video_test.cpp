@@ -20,15 +20,9 @@ class Sdl12Video : public testing::Test {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
     }
-    // SDL2 2.26 leaves a window's renderer (and its texture) behind when the
-    // window goes: the layer keeps its window to itself, so its renderer is
-    // found by the window's number (SDL2 numbers them from 1) and freed here.
-    void TearDown() override {
-        for (Uint32 id = 1; id < 64; id++)
-            if (SDL_Window *window = SDL_GetWindowFromID(id))
-                if (SDL_Renderer *renderer = SDL_GetRenderer(window)) SDL_DestroyRenderer(renderer);
-        SDL_Quit();
-    }
+    // 1.2's SDL_Quit, the layer's: its window, renderer and texture go with
+    // it (SDL2 2.26 alone would leave the renderer behind).
+    void TearDown() override { SDL_Quit(); }
 };
 
 // A plain RGB565 surface the size of the screen, as the game's own are.

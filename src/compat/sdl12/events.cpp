@@ -2,6 +2,7 @@
 #include <SDL2/SDL.h>
 
 #include "sdl12_types.h"
+#include "window_events.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -102,11 +103,7 @@ bool translate(const SDL_Event &from, SDL12_Event *to) {
         to->button.y = static_cast<Uint16>(from.button.y);
         return true;
     case SDL_WINDOWEVENT:
-        if (from.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            to->type = SDL12_VIDEOEXPOSE;
-            return true;
-        }
-        return false;
+        return translateWindowEvent(from.window, to);
     case SDL_QUIT:
         to->type = SDL12_QUIT;
         return true;

@@ -128,13 +128,44 @@ typedef union SDL12_Event {
 enum {
     SDL12_SRCCOLORKEY = 0x00001000,
     SDL12_RLEACCEL = 0x00004000,
+    SDL12_RESIZABLE = 0x00000010,
     SDL12_FULLSCREEN = (int)0x80000000,
 };
+
+// SDL_ACTIVEEVENT's state: what the window gained or lost.
+enum {
+    SDL12_APPMOUSEFOCUS = 0x01, // the pointer entered or left it
+    SDL12_APPINPUTFOCUS = 0x02, // the keyboard's focus
+    SDL12_APPACTIVE = 0x04,     // shown or minimised (in a browser: the tab shown or hidden)
+};
+
+// 1.2's description of the display: before the first mode set current_w and
+// current_h are the desktop's size, after it the mode's.
+typedef struct SDL12_VideoInfo {
+    Uint32 hw_available : 1;
+    Uint32 wm_available : 1;
+    Uint32 UnusedBits1 : 6;
+    Uint32 UnusedBits2 : 1;
+    Uint32 blit_hw : 1;
+    Uint32 blit_hw_CC : 1;
+    Uint32 blit_hw_A : 1;
+    Uint32 blit_sw : 1;
+    Uint32 blit_sw_CC : 1;
+    Uint32 blit_sw_A : 1;
+    Uint32 blit_fill : 1;
+    Uint32 UnusedBits3 : 16;
+    Uint32 video_mem;
+    SDL_PixelFormat *vfmt;
+    int current_w;
+    int current_h;
+} SDL12_VideoInfo;
 
 #ifdef __cplusplus
 extern "C" {
 #endif
 SDL_Surface *SDL12_SetVideoMode(int width, int height, int bpp, Uint32 flags);
+const SDL12_VideoInfo *SDL12_GetVideoInfo(void);
+void SDL12_FreeSurface(SDL_Surface *surface);
 void SDL12_UpdateRect(SDL_Surface *screen, Sint32 x, Sint32 y, Uint32 w, Uint32 h);
 char *SDL12_VideoDriverName(char *name, int size);
 void SDL12_WM_SetCaption(const char *title, const char *icon);
@@ -144,6 +175,7 @@ int SDL12_SetColorKey(SDL_Surface *surface, Uint32 flag, Uint32 key);
 int SDL12_FillRect(SDL_Surface *surface, SDL12_Rect *rect, Uint32 colour);
 int SDL12_BlitSurface(SDL_Surface *source, SDL12_Rect *sourceRect, SDL_Surface *dest, SDL12_Rect *destRect);
 int SDL12_Init(Uint32 flags);
+void SDL12_Quit(void);
 int SDL12_InBrowser(void); // 0 under node
 int SDL12_OpenAudio(SDL_AudioSpec *desired, SDL_AudioSpec *obtained);
 void SDL12_PauseAudio(int pause);

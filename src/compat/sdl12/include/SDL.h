@@ -35,7 +35,11 @@
 
 #undef SDL_BlitSurface
 #define SDL_Init SDL12_Init
+#define SDL_Quit SDL12_Quit
 #define SDL_SetVideoMode SDL12_SetVideoMode
+#define SDL_GetVideoInfo SDL12_GetVideoInfo
+#define SDL_VideoInfo SDL12_VideoInfo
+#define SDL_FreeSurface SDL12_FreeSurface
 #define SDL_UpdateRect SDL12_UpdateRect
 #define SDL_VideoDriverName SDL12_VideoDriverName
 #define SDL_WM_SetCaption SDL12_WM_SetCaption
@@ -56,6 +60,7 @@
 #undef SDL_RLEACCEL
 #define SDL_RLEACCEL SDL12_RLEACCEL
 #define SDL_FULLSCREEN SDL12_FULLSCREEN
+#define SDL_RESIZABLE SDL12_RESIZABLE
 #define SDL_RELEASED 0
 #define SDL_PRESSED 1
 #undef SDL_IGNORE
