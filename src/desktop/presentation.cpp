@@ -169,7 +169,9 @@ int resizeWindow(int width, int height) {
     (void)width, (void)height;
     return 1;
 #else
-    if (!shown.own || shown.fullscreen || width <= 0 || height <= 0) return shown.place.factor;
+    // Nothing to show anew, and so nothing for the settings to keep: a full
+    // screen's size is the desktop's, not the player's choice of window.
+    if (!shown.own || shown.fullscreen || width <= 0 || height <= 0) return 0;
     if (shown.window != nullptr && width == shown.window->w && height == shown.window->h) return shown.place.factor;
     if (!setMode(false, width, height)) {
         fprintf(stderr, "watchpost: cannot show a %dx%d window: %s\n", width, height, SDL_GetError());

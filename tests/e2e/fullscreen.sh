@@ -3,7 +3,7 @@
 # the game playing, Alt+Enter and F11 (real keys) take it full screen and back; full screen, every game pixel is a k x k
 # block of one colour, k the largest whole factor that fits (4 and 3), centred on black, and the picture read back has
 # the CRC of a frame the game showed; back in its window the game is its 320x240 window again; a window resized by the
-# window manager shows the picture by whole factors too. Started with --fullscreen, the game opens full screen so.
+# window manager shows the picture by whole factors too. Started with --scale 3 or --fullscreen, it opens so.
 #
 # Arguments: the game binary and the build directory (the working directory).
 set -uo pipefail
@@ -139,6 +139,14 @@ one_screen() { # WIDTH HEIGHT FACTOR
   xs_wait_exit 30 || xs_die "the game did not leave after SIGTERM"
   [ "$XS_STATUS" = 0 ] || fail "the game left with status $XS_STATUS"
   xs_stderr_clean || fail "the game wrote to standard error: $(cat "$work/game.err")"
+
+  # Started in a window three times the screen, as scripts/play.sh starts it.
+  xs_start_game "$work/menu.log" --scale 3 --frame-crcs "$work/frames.crc" || xs_die "no 3x window appeared"
+  XS_SCALE=3 xs_start_play || xs_die "play never began in the 3x window"
+  [ "$(window_size)" = 960x720 ] || fail "--scale 3 gave a $(window_size) window"
+  expect_sharp "started with --scale 3" 960 720 3 window
+  kill -TERM "$XS_GAME_PID"
+  xs_wait_exit 30 || xs_die "the game did not leave after SIGTERM"
 
   # Started full screen (the launchers' --fullscreen, or the setting kept).
   xs_start_game "$work/menu.log" --fullscreen --frame-crcs "$work/frames.crc" || xs_die "no full screen window appeared"

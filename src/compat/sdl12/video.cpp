@@ -115,9 +115,10 @@ bool fitDesktopWindow(int width, int height, Uint32 flags) {
     mode.fullscreen = fullscreen;
     mode.resizable = resizable;
     mode.scale = scale;
-    // A whole factor is sharp whatever the method; sdl12-compat's default
-    // for a scaled window is linear, and SDL12COMPAT_SCALE_METHOD=nearest asks
-    // for sharp pixels. Read when the texture is made.
+    // Full screen and a window the mode's own size are drawn sharp; a window
+    // SDL12COMPAT_WINDOW_SCALING scales is smoothed, sdl12-compat's default,
+    // unless SDL12COMPAT_SCALE_METHOD=nearest asks for sharp pixels. SDL2
+    // reads the hint when the texture is made.
     bool sharp = fullscreen || scale == 1 || variableIs("SDL12COMPAT_SCALE_METHOD", "nearest");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, sharp ? "nearest" : "linear");
     if (texture != nullptr) SDL_DestroyTexture(texture);
