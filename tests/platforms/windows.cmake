@@ -168,6 +168,19 @@ set_tests_properties(windows.window PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL
   FIXTURES_REQUIRED "windows_x;windows_window_wine;windows_installed")
 windows_wine_test(windows.window ${window_prefix})
 
+# On a desktop of a player's size under a window manager: the default window, Alt+Enter and
+# F11 full screen by the largest whole factor, a 5 s pause the game's clock never sees. Each
+# screen its own X server and prefix; alone, as the window test is.
+foreach(screen 1920x1080:4 1366x768:3)
+  string(REGEX MATCH "^([0-9]+)x([0-9]+):([0-9]+)$" screen ${screen})
+  set(test windows.desktop.${CMAKE_MATCH_1}x${CMAKE_MATCH_2})
+  add_test(NAME ${test} COMMAND bash ${windows_tests}/desktop.sh ${wine} ${windows_work}/installed/watchpost.exe
+    ${native_runner} ${WATCHPOST_HOST_DATA} ${windows_work}/desktop-${CMAKE_MATCH_1} ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}
+    ${CMAKE_MATCH_3})
+  set_tests_properties(${test} PROPERTIES LABELS e2e TIMEOUT 600 RUN_SERIAL TRUE FIXTURES_REQUIRED windows_installed
+    ENVIRONMENT "${wine_quiet}")
+endforeach()
+
 # CMakeLists.txt's platform label step comes after the Windows branch has returned: every
 # test of this build gets its label here.
 watchpost_label_platform_tests()
