@@ -1,8 +1,10 @@
 # The Windows build's tests, its programs under wine (CMAKE_CROSSCOMPILING_EMULATOR, Debian's
 # wine64) in throwaway prefixes, against the native runner and data (cmake/HostTools.cmake):
-# what the programs link, their options, every committed journal, Windows path spellings, a
-# random player, the game's own replay, the folder players get, the installer, and the real
-# window under Xvfb.
+# what the programs link and are (the game windowed, the runner a console program), their
+# options, the game's manifest and icon, its output on a prompt's console, in a file and on a
+# pipe, every committed journal, Windows path spellings, a random player, the game's own
+# replay, the folder players get, the installer, the real window under Xvfb, and the desktop
+# (full screen, the pause) under a window manager at two screen sizes.
 #
 # Fixtures: windows_wine (a prefix without a display, for the headless tests), windows_x (an
 # X server) and windows_window_wine (a prefix made on that X server: wine's desktop process,
