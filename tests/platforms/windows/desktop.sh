@@ -127,6 +127,6 @@ wall=$((ended - started))
 xs_say "the pause: the largest step of play $step ms; the clock spans $span ms of the $wall ms session ($count readings)"
 "$native_runner" "$work/game.wpj" --data "$native" --lines "$work/native.lines" >/dev/null ||
   xs_die "the journal recorded under wine does not replay natively"
-cmp -s "$work/game.lines" "$work/native.lines" && [ -s "$work/game.lines" ] ||
+{ cmp -s "$work/game.lines" "$work/native.lines" && [ -s "$work/game.lines" ]; } ||
   xs_die "the journal recorded under wine replays natively to other lines"
 xs_say "PASS: the journal replays natively to its $(wc -l <"$work/game.lines") lines"

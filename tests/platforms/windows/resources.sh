@@ -13,7 +13,7 @@ out=$("$wine" "$report" "$game" 2>&1 | tr -d '\r') || fail "resource_report.exe 
 grep -qx 'dpiAware true/pm' <<<"$out" || fail "the manifest's dpiAware is not true/pm: $out"
 grep -qx 'dpiAwareness PerMonitorV2,PerMonitor' <<<"$out" || fail "the manifest's dpiAwareness is not PerMonitorV2,PerMonitor: $out"
 grep -qx 'icons [1-9][0-9]*' <<<"$out" || fail "Explorer finds no icon in $(basename "$game"): $out"
-want=$(printf 'icon %sx%s 32 bits\n' $(for size in "$@"; do echo "$size $size"; done))
+want=$(for size in "$@"; do echo "icon ${size}x$size 32 bits"; done)
 got=$(sed -n 's/^\(icon [0-9]*x[0-9]* [0-9]* bits\) .*/\1/p' <<<"$out")
 [ "$got" = "$want" ] || fail "the icon's images are not the desktop sizes:
 $(diff <(echo "$want") <(echo "$got"))"

@@ -45,8 +45,8 @@ window_size=960x720
 # desktop's full screen test uses); empty while it is not.
 window_crc() {
   import -window "$XS_WINDOW" -depth 8 "rgb:$work/look.rgb" 2>/dev/null
-  local k left top crc
-  read -r k left top crc < <(python3 "$here/../../e2e/sharp_picture.py" "$work/look.rgb" 960 720 2>/dev/null)
+  local k crc
+  read -r k _ _ crc < <(python3 "$here/../../e2e/sharp_picture.py" "$work/look.rgb" 960 720 2>/dev/null)
   [ "$k" = 3 ] && echo "$crc"
 }
 
