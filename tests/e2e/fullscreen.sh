@@ -11,7 +11,7 @@ set -uo pipefail
 game=$(realpath "$1")
 build=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-cd "$build"
+cd "$build" || exit 1
 XS_NAME=fullscreen
 work=$(mktemp -d "${TMPDIR:-/tmp}/watchpost-fullscreen.XXXXXX")
 # shellcheck source=tests/e2e/x_session.bash
@@ -147,6 +147,7 @@ one_screen() { # WIDTH HEIGHT FACTOR
   expect_sharp "started with --scale 3" 960 720 3 window
   kill -TERM "$XS_GAME_PID"
   xs_wait_exit 30 || xs_die "the game did not leave after SIGTERM"
+  xs_stderr_clean || fail "the game wrote to standard error: $(cat "$work/game.err")"
 
   # Started full screen (the launchers' --fullscreen, or the setting kept).
   xs_start_game "$work/menu.log" --fullscreen --frame-crcs "$work/frames.crc" || xs_die "no full screen window appeared"
@@ -155,6 +156,7 @@ one_screen() { # WIDTH HEIGHT FACTOR
   expect_sharp "started with --fullscreen" "$width" "$height" "$factor"
   kill -TERM "$XS_GAME_PID"
   xs_wait_exit 30 || xs_die "the game did not leave after SIGTERM"
+  xs_stderr_clean || fail "the game wrote to standard error: $(cat "$work/game.err")"
 
   xs_cleanup
   XS_WM_PID=""
