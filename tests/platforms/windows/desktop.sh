@@ -4,7 +4,7 @@
 # screen, where every game pixel is a k x k block of one colour, k the largest whole factor that
 # fits, centred on black (tests/e2e/sharp_picture.py, the desktop's own checker), and the
 # picture is a frame the game showed; the same keys give the 960x720 window back. P pauses it
-# for 5 s and an ordinary key resumes it: the journal's clock holds no step near the pause and
+# for 5 s (no frame drawn meanwhile) and an ordinary key resumes it: the journal's clock holds no step near the pause and
 # is the pause shorter than the wall clock's (tests/e2e/journal_clock.py). x, x quits with
 # status 0, and the journal replays natively to the lines the game wrote.
 #
@@ -101,9 +101,13 @@ for key in alt+Return F11; do
   expect_sharp "windowed again by $key" 960 720 3 window
 done
 
-# P for 5 s, then an ordinary key; the game plays on.
+# P for 5 s, then an ordinary key; the game plays on. No frame is drawn while it stands still
+# (the frames file, written 64 frames at a time, does not grow once the pause has begun).
 xdotool key --delay 60 p
-sleep 5
+sleep 1
+paused_at=$(stat -c %s "$work/frames.crc")
+sleep 4
+[ "$(stat -c %s "$work/frames.crc")" = "$paused_at" ] || xs_die "frames were drawn while paused"
 xdotool key --delay 60 b
 deadline=$((SECONDS + 20))
 until xs_playing; do
