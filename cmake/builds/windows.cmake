@@ -26,7 +26,13 @@ add_compile_options(-Wno-format)
 
 # Called once the two programs exist: glibc's rand() in place of msvcrt's (RAND_MAX 32767
 # there), as an object of each program, so the linker takes it before the C library's.
+# The game is a windowed program (-mwindows: no console window opens beside it when started
+# from Explorer; src/desktop/parent_console.cpp brings its output to a console it was started
+# from), with its resources: the icon Explorer shows, the manifest that makes it aware of each
+# monitor's DPI, its version (packaging/windows/resources.cmake). The runner stays a console
+# program: it is only ever started from one.
 function(watchpost_windows_programs)
   target_sources(watchpost PRIVATE src/compat/libc/rand.cpp)
   target_sources(watchpost-replay PRIVATE src/compat/libc/rand.cpp)
+  set_target_properties(watchpost PROPERTIES WIN32_EXECUTABLE ON)
 endfunction()

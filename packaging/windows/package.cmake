@@ -8,6 +8,26 @@ include(cmake/HostTools.cmake)
 add_dependencies(watchpost host_tools)
 
 set(windows_package ${CMAKE_BINARY_DIR}/package)
+
+# The icon of the program, the installer and the uninstaller, made from the window's icon
+# (packaging/windows/icon_file.pl; perl is part of every Debian), and the game's resources:
+# that icon, the manifest, the version (packaging/windows/watchpost.rc.in).
+set(WATCHPOST_WINDOWS_ICON ${windows_package}/watchpost.ico)
+set(WATCHPOST_WINDOWS_MANIFEST ${CMAKE_SOURCE_DIR}/packaging/windows/watchpost.manifest)
+add_custom_command(OUTPUT ${WATCHPOST_WINDOWS_ICON}
+  COMMAND perl ${CMAKE_SOURCE_DIR}/packaging/windows/icon_file.pl ${WATCHPOST_HOST_DATA}/data/icon.bmp
+    ${WATCHPOST_WINDOWS_ICON} ${WATCHPOST_ICON_SIZES}
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/windows/icon_file.pl ${WATCHPOST_HOST_DATA}/data/icon.bmp host_tools
+  COMMENT "Making the Windows icon")
+string(REPLACE "." "," WATCHPOST_VERSION_COMMAS "${PROJECT_VERSION}.0")
+set(CPACK_PACKAGE_VENDOR "The Watchpost developers")
+configure_file(packaging/windows/watchpost.rc.in ${windows_package}/watchpost.rc @ONLY)
+target_sources(watchpost PRIVATE ${windows_package}/watchpost.rc)
+set_source_files_properties(${windows_package}/watchpost.rc PROPERTIES
+  OBJECT_DEPENDS "${WATCHPOST_WINDOWS_ICON};${WATCHPOST_WINDOWS_MANIFEST}")
+# For the installer's template: its own icon and the uninstaller's.
+set(CPACK_WATCHPOST_ICON ${WATCHPOST_WINDOWS_ICON})
+
 set(windows_host_data logoscreen.bmp font4x6.bmp citee2.bmp charseq.bmp aimap.bmp camera_in.wav camera_out.wav
   twang.wav icon.bmp)
 list(TRANSFORM windows_host_data PREPEND ${WATCHPOST_HOST_DATA}/data/)
@@ -62,7 +82,6 @@ install(CODE [[
 ]])
 
 set(CPACK_PACKAGE_NAME watchpost)
-set(CPACK_PACKAGE_VENDOR "The Watchpost developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "top-down action game: guard VIPs crossing a city through a swaying scope")
 set(CPACK_PACKAGE_FILE_NAME watchpost-${PROJECT_VERSION}-${WATCHPOST_PACKAGE_ARCH})
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Watchpost)

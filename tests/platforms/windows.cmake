@@ -1,8 +1,10 @@
 # The Windows build's tests, its programs under wine (CMAKE_CROSSCOMPILING_EMULATOR, Debian's
 # wine64) in throwaway prefixes, against the native runner and data (cmake/HostTools.cmake):
-# what the programs link, their options, every committed journal, Windows path spellings, a
-# random player, the game's own replay, the folder players get, the installer, and the real
-# window under Xvfb.
+# what the programs link and are (the game windowed, the runner a console program), their
+# options, the game's manifest and icon, its output on a prompt's console, in a file and on a
+# pipe, every committed journal, Windows path spellings, a random player, the game's own
+# replay, the folder players get, the installer, the real window under Xvfb, and the desktop
+# (full screen, the pause) under a window manager at two screen sizes.
 #
 # Fixtures: windows_wine (a prefix without a display, for the headless tests), windows_x (an
 # X server) and windows_window_wine (a prefix made on that X server: wine's desktop process,
@@ -55,9 +57,18 @@ foreach(test windows.wine_window_prefix windows.wine_window_prefix_removed)
   windows_wine_test(${test} ${window_prefix})
 endforeach()
 
-# What each program links, and its answers to options, as the native program's.
+# Two Windows programs of the tests' own: a command prompt's stand-in, and a reader of a
+# program's resources as Windows reads them.
+add_executable(windows_console_parent tests/platforms/windows/console_parent.cpp)
+add_executable(windows_resource_report tests/platforms/windows/resource_report.cpp)
+
+# What each program links and is, and its answers to options, as the native program's.
 foreach(program watchpost watchpost-replay)
-  foreach(check rand dlls)
+  set(subsystem console)
+  if(program STREQUAL watchpost)
+    set(subsystem gui)
+  endif()
+  foreach(check rand dlls ${subsystem})
     add_test(NAME windows.${program}.links_${check} COMMAND bash ${windows_tests}/linked.sh ${check}
       ${CMAKE_NM} ${CMAKE_OBJDUMP} $<TARGET_FILE:${program}>)
     set_tests_properties(windows.${program}.links_${check} PROPERTIES LABELS unit)
@@ -78,6 +89,12 @@ foreach(program watchpost watchpost-replay)
     windows_wine_test(${test} ${headless_prefix})
   endforeach()
 endforeach()
+
+# The game's manifest (DPI awareness) and icon, as Windows reads them.
+add_test(NAME windows.watchpost.resources COMMAND bash ${windows_tests}/resources.sh ${wine}
+  $<TARGET_FILE:windows_resource_report> $<TARGET_FILE:watchpost> ${WATCHPOST_ICON_SIZES})
+set_tests_properties(windows.watchpost.resources PROPERTIES LABELS process FIXTURES_REQUIRED windows_wine TIMEOUT 120)
+windows_wine_test(windows.watchpost.resources ${headless_prefix})
 
 # Every committed journal replays to its golden lines and run hash under wine.
 watchpost_add_journal_tests(LABELS windows process RUNNER watchpost-replay DATA ${WATCHPOST_HOST_DATA}
@@ -121,7 +138,7 @@ set_property(TEST windows.installed_folder APPEND PROPERTY ENVIRONMENT SOURCE_DA
 
 # The installer, made by CPack in the test's own folder, installed and removed silently.
 add_test(NAME windows.installer COMMAND bash ${windows_tests}/installer.sh ${CMAKE_CPACK_COMMAND} ${CMAKE_BINARY_DIR}
-  ${windows_work}/installer ${wine} ${windows_work}/installed ${PROJECT_VERSION})
+  ${windows_work}/installer ${wine} ${windows_work}/installed ${PROJECT_VERSION} $<TARGET_FILE:windows_resource_report>)
 set_tests_properties(windows.installer PROPERTIES LABELS process FIXTURES_REQUIRED "windows_wine;windows_installed"
   TIMEOUT 300)
 windows_wine_test(windows.installer ${headless_prefix})
@@ -135,6 +152,15 @@ set_tests_properties(windows.game_replay PROPERTIES LABELS process FIXTURES_REQU
   TIMEOUT 600)
 windows_wine_test(windows.game_replay ${headless_prefix})
 
+# The windowed game's output on the console it was started from, in a file, on a pipe.
+foreach(case version complaint serial to_file split pipe)
+  set(test windows.console.${case})
+  add_test(NAME ${test} COMMAND bash ${windows_tests}/console.sh ${wine} $<TARGET_FILE:windows_console_parent>
+    ${windows_work}/installed/watchpost.exe ${PROJECT_VERSION} ${windows_work}/console-${case} ${case})
+  set_tests_properties(${test} PROPERTIES LABELS process FIXTURES_REQUIRED "windows_wine;windows_installed" TIMEOUT 180)
+  windows_wine_test(${test} ${headless_prefix})
+endforeach()
+
 # The real window under Xvfb: the title screen, keys, and the three ways out. Alone: wine's
 # process of the game sometimes dies by a signal as it leaves after a window close (docs/TESTING.md,
 # open; window.sh says so and tries that case once more).
@@ -143,6 +169,19 @@ add_test(NAME windows.window COMMAND bash ${windows_tests}/window.sh ${wine} ${w
 set_tests_properties(windows.window PROPERTIES LABELS e2e TIMEOUT 900 RUN_SERIAL TRUE
   FIXTURES_REQUIRED "windows_x;windows_window_wine;windows_installed")
 windows_wine_test(windows.window ${window_prefix})
+
+# On a desktop of a player's size under a window manager: the default window, Alt+Enter and
+# F11 full screen by the largest whole factor, a 5 s pause the game's clock never sees. Each
+# screen its own X server and prefix; alone, as the window test is.
+foreach(screen 1920x1080:4 1366x768:3)
+  string(REGEX MATCH "^([0-9]+)x([0-9]+):([0-9]+)$" screen ${screen})
+  set(test windows.desktop.${CMAKE_MATCH_1}x${CMAKE_MATCH_2})
+  add_test(NAME ${test} COMMAND bash ${windows_tests}/desktop.sh ${wine} ${windows_work}/installed/watchpost.exe
+    ${native_runner} ${WATCHPOST_HOST_DATA} ${windows_work}/desktop-${CMAKE_MATCH_1} ${CMAKE_MATCH_1} ${CMAKE_MATCH_2}
+    ${CMAKE_MATCH_3})
+  set_tests_properties(${test} PROPERTIES LABELS e2e TIMEOUT 600 RUN_SERIAL TRUE FIXTURES_REQUIRED windows_installed
+    ENVIRONMENT "${wine_quiet}")
+endforeach()
 
 # CMakeLists.txt's platform label step comes after the Windows branch has returned: every
 # test of this build gets its label here.

@@ -2,9 +2,11 @@
 # What a Windows program links, read from the .exe:
 #   rand: glibc's rand and srand, not msvcrt's (RAND_MAX 32767, other numbers), defined in the
 #         program's own text and never imported from a DLL;
-#   dlls: nothing but Windows' own DLLs (no SDL2, libgcc, libstdc++ or winpthread DLL to ship).
+#   dlls: nothing but Windows' own DLLs (no SDL2, libgcc, libstdc++ or winpthread DLL to ship);
+#   gui, console: the subsystem in the PE header: the game is a windowed program (no console
+#         window opens beside it), the runner a console program.
 #
-#   linked.sh rand|dlls NM OBJDUMP PROGRAM.exe
+#   linked.sh rand|dlls|gui|console NM OBJDUMP PROGRAM.exe
 set -uo pipefail
 check=$1 nm=$2 objdump=$3 exe=$4
 case $check in
@@ -27,5 +29,13 @@ case $check in
     fi
     echo "only Windows' own DLLs: $dlls"
     ;;
-  *) echo "usage: linked.sh rand|dlls NM OBJDUMP PROGRAM.exe" >&2; exit 2 ;;
+  gui | console)
+    want="Windows GUI"
+    [ "$check" = console ] && want="Windows CUI"
+    subsystem=$("$objdump" -p "$exe" | sed -n 's/^Subsystem\s.*(\(.*\))$/\1/p')
+    [ -n "$subsystem" ] || { echo "no subsystem read from $exe" >&2; exit 1; }
+    [ "$subsystem" = "$want" ] || { echo "$(basename "$exe") is a $subsystem program, not $want" >&2; exit 1; }
+    echo "$(basename "$exe") is a $subsystem program"
+    ;;
+  *) echo "usage: linked.sh rand|dlls|gui|console NM OBJDUMP PROGRAM.exe" >&2; exit 2 ;;
 esac

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The Windows game in its real window under wine and Xvfb, with no SDL driver named (as a
-# player's Windows has none) and so on wine's own audio: the title screen is the native
-# one pixel for pixel in RGB565, a key starts play, x leaves the post and x again quits
-# through the exit handler with status 0, as do Ctrl-C and a window close during play,
-# each with a complete journal. The X server (xvfb.sh) and the wine prefix made on it
+# player's Windows has none) and so on wine's own audio: the window is 960x720 by default
+# (three times the screen), the title screen in it is the native one pixel for pixel in
+# RGB565, each a 3x3 block (tests/e2e/sharp_picture.py), a key starts play, x leaves the
+# post and x again quits through the exit handler with status 0, as do the Task Manager's
+# "End task" (taskkill) and a window close during play, each with a complete journal. The X server (xvfb.sh) and the wine prefix made on it
 # (wine_prefix.sh, WINEPREFIX) are CTest fixtures of tests/platforms/windows.cmake.
 #
 #   window.sh WINE GAME.exe NATIVE_RUNNER DATA WORK X_STATE
@@ -24,21 +25,29 @@ work=$(realpath "$work")
 DISPLAY=$(cat "$x_state/display") || { echo "no X server in $x_state" >&2; exit 1; }
 export DISPLAY
 XS_NAME=windows-window
+here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=tests/e2e/x_session.bash
 source "$(dirname "$0")/../../e2e/x_session.bash"
 ok() { echo "ok   $*"; }
 xs_need_tools
+command -v python3 >/dev/null || xs_die "python3 is missing"
 # The native title screen: the second frame of any journal (the first is the logo's).
 "$native_runner" "$(dirname "$0")/../../journals/catch.wpj" --data "$native" --lines /dev/null \
   --frame-crcs "$work/native-catch.crc" >/dev/null || xs_die "the native runner failed"
 title_crc=$(sed -n 2p "$work/native-catch.crc")
 
-# CRC-32 of the window's 320x240 pixels as RGB565, little-endian, as the game
-# takes a frame's: the pixels packed by perl, the CRC read from gzip's trailer.
+# The default window: three times the screen. xs_pixel reads the middle of each 3x3 block.
+export XS_SCALE=3
+window_size=960x720
+
+# CRC-32 of the window's picture as the game takes a frame's (RGB565, little-endian), read
+# back one pixel a block once every game pixel is a 3x3 block of one colour (the checker the
+# desktop's full screen test uses); empty while it is not.
 window_crc() {
-  import -window "$XS_WINDOW" -depth 8 rgb:- 2>/dev/null |
-    perl -0777 -ne 'print pack("v*", map { my ($r, $g, $b) = unpack("C3", $_); (($r >> 3) << 11) | (($g >> 2) << 5) | ($b >> 3) } unpack("(a3)*", $_))' |
-    gzip -c | tail -c 8 | head -c 4 | od -An -tx4 | tr -d ' \n'
+  import -window "$XS_WINDOW" -depth 8 "rgb:$work/look.rgb" 2>/dev/null
+  local k crc
+  read -r k _ _ crc < <(python3 "$here/../../e2e/sharp_picture.py" "$work/look.rgb" 960 720 2>/dev/null)
+  [ "$k" = 3 ] && echo "$crc"
 }
 
 # The game from the scratch folder (it finds data\ beside itself, as a player's
@@ -95,9 +104,10 @@ check_journal() {
 
 start_game window
 geometry=$(xdotool getwindowgeometry "$XS_WINDOW" | sed -n 's/.*Geometry: //p')
-[ "$geometry" = 320x240 ] || xs_die "the window is $geometry, not 320x240"
+[ "$geometry" = "$window_size" ] || xs_die "the default window is $geometry, not $window_size"
+ok "the default window is $geometry: three times the screen"
 wait_for_title || xs_die "the title screen never showed as natively (window CRC $crc, native $title_crc)"
-ok "the wine window shows the native title screen, every pixel in RGB565 (CRC $crc)"
+ok "the wine window shows the native title screen, every pixel a 3x3 block of its RGB565 colour (CRC $crc)"
 xs_start_play 60 || xs_die "a key did not start play"
 ok "a key starts play"
 sleep 1
@@ -117,17 +127,19 @@ xs_stderr_clean "$work/game-own.err" || xs_die "standard error holds more than t
 ok "x again quits with status 0 (standard error: $(tr -d '\r' <"$work/game-own.err" | head -n 1))"
 check_journal window "keys"
 
-# Ctrl-C (SIGINT, which wine hands to the program as a console's Ctrl-C)
-# during play leaves through the exit handler too.
-start_game ctrl-c
-wait_for_title || xs_die "Ctrl-C case: the title screen never showed"
-xs_start_play 60 || xs_die "Ctrl-C case: a key did not start play"
+# The Task Manager's "End task" (taskkill without /F: WM_CLOSE to the game's window) during
+# play leaves through the exit handler too. (A windowed program has no console, so no
+# Ctrl-C reaches it; wine hands a SIGINT on to console programs alone.)
+start_game end-task
+wait_for_title || xs_die "End task case: the title screen never showed"
+xs_start_play 60 || xs_die "End task case: a key did not start play"
 sleep 1
-kill -INT "$XS_GAME_PID"
-xs_wait_exit 30 || xs_die "Ctrl-C during play: still running 30 s later"
-[ "$XS_STATUS" = 0 ] || xs_die "Ctrl-C during play: status $XS_STATUS"
-ok "Ctrl-C during play quits with status 0"
-check_journal ctrl-c "Ctrl-C"
+WINEDEBUG=-all "$wine" taskkill /im watchpost.exe >"$work/taskkill.out" 2>&1 ||
+  xs_die "End task case: taskkill failed: $(tr -d '\r' <"$work/taskkill.out")"
+xs_wait_exit 30 || xs_die "End task during play: still running 30 s later"
+[ "$XS_STATUS" = 0 ] || xs_die "End task during play: status $XS_STATUS"
+ok "End task (taskkill) during play quits with status 0"
+check_journal end-task "End task"
 
 # A window close during play (WM_DELETE_WINDOW, as a window manager's close
 # button sends it), which wine turns into the window's WM_CLOSE: the same way
