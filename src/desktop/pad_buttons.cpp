@@ -45,6 +45,10 @@ void describePadChange(PadPart part, int index, int value, const PadMapping &m, 
     switch (part) {
     case PadButton:
         does = index < padButtonSlots ? padActionName(m.buttons[index]) : "none";
+        for (int side = 0; side < 4; side++) {
+            const char *sides[] = {"up", "down", "left", "right"};
+            if (m.dpadButtons[side] == index) does = std::string("D-pad ") + sides[side] + ", pans";
+        }
         snprintf(line, static_cast<size_t>(size), "button %d %s: %s", index, value ? "down" : "up", does.c_str());
         return;
     case PadHat:
@@ -68,26 +72,39 @@ int showPadButtons() {
         fprintf(stderr, "watchpost: %s\n", problem);
         return 1;
     }
+    // The pad as the game reads it with --pad: a game controller when SDL's
+    // database knows it.
+    askForGameControllers();
     if (SDL_Init(SDL_INIT_JOYSTICK) < 0) {
         fprintf(stderr, "watchpost: cannot look for gamepads: %s\n", SDL_GetError());
         return 1;
     }
-    if (SDL_NumJoysticks() < 1) {
-        fprintf(stderr, "watchpost: no gamepad found: plug one in and try again\n");
-        SDL_Quit();
-        return 1;
-    }
-    SDL_Joystick *pad = SDL_JoystickOpen(0);
+    PadNumbering numbering;
+    SDL_Joystick *pad = openFirstPad(&numbering);
     if (pad == nullptr) {
-        fprintf(stderr, "watchpost: cannot open the gamepad: %s\n", SDL_GetError());
+        if (SDL_NumJoysticks() < 1) {
+            fprintf(stderr, "watchpost: no gamepad found: plug one in and try again\n");
+        } else {
+            fprintf(stderr, "watchpost: cannot open the gamepad: %s\n", SDL_GetError());
+        }
         SDL_Quit();
         return 1;
     }
+    mapping = padMappingFor(numbering);
     int buttons = SDL_JoystickNumButtons(pad);
     int hats = SDL_JoystickNumHats(pad);
     int axes = SDL_JoystickNumAxes(pad);
-    printf("%s: %d buttons, %d hats, %d axes\n", SDL_JoystickName(0), buttons, hats, axes);
-    printf("mapping: %s (built-in layout if there is no such file)\n", padMappingPath().c_str());
+    const char *name = SDL_JoystickName(0);
+    printf("pad: %s\n", name != nullptr ? name : "(no name)");
+    printf("read as: %s\n", numbering == PadAsController ? "a game controller (mapped by SDL's game controller database)"
+                                                         : "a plain joystick (SDL's game controller database does not know it)");
+    printf("%d buttons, %d hats, %d axes\n", buttons, hats, axes);
+    std::string source = padMappingSource();
+    if (source == "built-in") {
+        printf("mapping: built-in (no file %s)\n", padMappingPath().c_str());
+    } else {
+        printf("mapping: %s\n", source.c_str());
+    }
     printf("Press the buttons, move the hats and sticks; Ctrl-C ends.\n");
     fflush(stdout);
 

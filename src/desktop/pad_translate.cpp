@@ -51,13 +51,20 @@ int axisState(int state, int value, const PadMapping &m) {
 struct Translation {
     bool on = false;
     PadMapping mapping;
+    SDL_Joystick *pad = nullptr;         // a game controller read from its state, else null
+    int padButtons = 0;                  // its buttons and axes read
+    int padAxes = 0;
+    Uint8 polledButtons[padButtonSlots]; // the state last read
+    Sint16 polledAxes[8];
+    int dpadHeld = 0;                    // D-pad buttons held: bits up 1, down 2, left 4, right 8
+    int dpadCode = -1;                   // direction the D-pad buttons hold, -1 at rest
     int (*inner)(SDL_Event *event) = nullptr;
     int holders[padNoAction + 1] = {};   // pad parts holding each handheld code down
     int buttonCodes[256];                // code each pad button gave when pressed, -1 while up
     int hatCodes[padHatSlots];           // direction each hat holds, -1 at rest
     int stickCodes[padStickSlots];       // direction each stick holds, -1 at rest
     int stickStates[padStickSlots][2];   // where each stick's axes point
-    SDL_Event queued[8];                 // translated events not yet handed out
+    SDL_Event queued[128];               // translated events not yet handed out (a whole pad's change at most)
     int queuedCount = 0;
     int queuedNext = 0;
 };
@@ -65,6 +72,7 @@ struct Translation {
 Translation translation;
 
 void emit(int code, bool pressed, Uint8 which) {
+    if (translation.queuedCount == static_cast<int>(sizeof translation.queued / sizeof translation.queued[0])) return;
     SDL_Event event{};
     event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
     event.jbutton.which = which;
@@ -90,7 +98,28 @@ void turnTo(int *held, int code, Uint8 which) {
     *held = code;
 }
 
+// A D-pad of four buttons pans as a hat does: up and right together are
+// the handheld's up-right, not two directions at once.
+bool translateDpadButton(const SDL_JoyButtonEvent &e) {
+    const int *dpad = translation.mapping.dpadButtons;
+    for (int side = 0; side < 4; side++) {
+        if (dpad[side] != e.button) continue;
+        if (e.type == SDL_JOYBUTTONDOWN) {
+            translation.dpadHeld |= 1 << side;
+        } else {
+            translation.dpadHeld &= ~(1 << side);
+        }
+        int held = translation.dpadHeld;
+        int column = ((held & 8) ? 1 : 0) - ((held & 4) ? 1 : 0);
+        int row = ((held & 2) ? 1 : 0) - ((held & 1) ? 1 : 0);
+        turnTo(&translation.dpadCode, directionCode(column, row), e.which);
+        return true;
+    }
+    return false;
+}
+
 void translateButton(const SDL_JoyButtonEvent &e) {
+    if (translateDpadButton(e)) return;
     int *held = &translation.buttonCodes[e.button];
     if (e.type == SDL_JOYBUTTONDOWN) {
         if (*held >= 0) return;
@@ -121,7 +150,38 @@ void translateAxis(const SDL_JoyAxisEvent &e) {
     }
 }
 
+// A game controller's buttons and axes as they are now, the changes since
+// the last look translated as their events would be. sdl12-compat 1.2.60
+// reads a game controller's state but queues no event for it (SDL2 makes
+// a controller's events only once its game controller subsystem runs, and
+// sdl12-compat starts the joystick one alone), so the state is the one
+// way the game learns of it, in the layer as on Linux.
+void pollController() {
+    SDL_Joystick *pad = translation.pad;
+    for (int i = 0; i < translation.padButtons; i++) {
+        Uint8 now = SDL_JoystickGetButton(pad, i) ? 1 : 0;
+        if (now == translation.polledButtons[i]) continue;
+        translation.polledButtons[i] = now;
+        SDL_JoyButtonEvent e{};
+        e.type = now ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        e.button = static_cast<Uint8>(i);
+        e.state = now ? SDL_PRESSED : SDL_RELEASED;
+        translateButton(e);
+    }
+    for (int i = 0; i < translation.padAxes; i++) {
+        Sint16 now = SDL_JoystickGetAxis(pad, i);
+        if (now == translation.polledAxes[i]) continue;
+        translation.polledAxes[i] = now;
+        SDL_JoyAxisEvent e{};
+        e.type = SDL_JOYAXISMOTION;
+        e.axis = static_cast<Uint8>(i);
+        e.value = now;
+        translateAxis(e);
+    }
+}
+
 int translatedEvents(SDL_Event *event) {
+    bool polled = false;
     for (;;) {
         if (translation.queuedNext < translation.queuedCount) {
             *event = translation.queued[translation.queuedNext++];
@@ -130,17 +190,26 @@ int translatedEvents(SDL_Event *event) {
         translation.queuedCount = 0;
         translation.queuedNext = 0;
         SDL_Event raw;
-        if (!translation.inner(&raw)) return 0;
+        if (!translation.inner(&raw)) {
+            // The queue is empty, so SDL has just read the pads: once a
+            // look, the controller's changes come after the queue's events.
+            if (translation.pad == nullptr || polled) return 0;
+            polled = true;
+            pollController();
+            continue;
+        }
         switch (raw.type) {
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
-            translateButton(raw.jbutton);
+            // A polled controller's own events (the layer queues them)
+            // would press each button twice.
+            if (translation.pad == nullptr) translateButton(raw.jbutton);
             break;
         case SDL_JOYHATMOTION:
             translateHat(raw.jhat);
             break;
         case SDL_JOYAXISMOTION:
-            translateAxis(raw.jaxis);
+            if (translation.pad == nullptr) translateAxis(raw.jaxis);
             break;
         default:
             *event = raw;
@@ -183,8 +252,8 @@ int splitWords(char *line, char **words, int max) {
 }
 
 bool applyLine(char *text, int line, PadMapping *m, char *problem, int size) {
-    char *w[5];
-    int n = splitWords(text, w, 4);
+    char *w[6];
+    int n = splitWords(text, w, 5);
     if (n == 0) return true;
     if (strcmp(w[0], "button") == 0) {
         if (n != 3) return complain(problem, size, line, "wants: button NUMBER ACTION", nullptr);
@@ -193,6 +262,9 @@ bool applyLine(char *text, int line, PadMapping *m, char *problem, int size) {
         int code = actionCode(w[2]);
         if (code < 0) return complain(problem, size, line, "unknown action", w[2]);
         m->buttons[button] = code;
+        // A button given an action of its own leaves the D-pad's four.
+        for (int &side : m->dpadButtons)
+            if (side == button) side = -1;
         return true;
     }
     if (strcmp(w[0], "hat") == 0) {
@@ -224,6 +296,22 @@ bool applyLine(char *text, int line, PadMapping *m, char *problem, int size) {
         }
         return complain(problem, size, line, "more than four sticks pan", nullptr);
     }
+    if (strcmp(w[0], "dpad") == 0) {
+        // dpad UP DOWN LEFT RIGHT: four buttons that pan together as a hat;
+        // dpad none: no buttons do.
+        if (n == 2 && strcmp(w[1], "none") == 0) {
+            for (int &button : m->dpadButtons) button = -1;
+            return true;
+        }
+        if (n != 5) return complain(problem, size, line, "wants: dpad UP DOWN LEFT RIGHT (buttons) or dpad none", nullptr);
+        int buttons[4];
+        for (int side = 0; side < 4; side++) {
+            buttons[side] = number(w[1 + side], 0, padButtonSlots - 1);
+            if (buttons[side] < 0) return complain(problem, size, line, "no button 0 to 31 is", w[1 + side]);
+        }
+        for (int side = 0; side < 4; side++) m->dpadButtons[side] = buttons[side];
+        return true;
+    }
     if (strcmp(w[0], "deadzone") == 0) {
         if (n != 3) return complain(problem, size, line, "wants: deadzone PRESS RELEASE", nullptr);
         int pressAt = number(w[1], 1, 32766);
@@ -239,12 +327,15 @@ bool applyLine(char *text, int line, PadMapping *m, char *problem, int size) {
 
 } // namespace
 
-PadMapping builtInPadMapping() {
+namespace {
+
+// What the two numberings share: nothing does anything until set, the left
+// stick pans, the dead zone.
+PadMapping emptyPadMapping(PadNumbering numbering) {
     PadMapping m{};
+    m.numbering = numbering;
     for (int &code : m.buttons) code = padNoAction;
-    const int common[] = {14, 13, 12, 15, 10, 11, 9, 8, padNoAction, 17, 16};
-    for (int i = 0; i < static_cast<int>(sizeof common / sizeof common[0]); i++) m.buttons[i] = common[i];
-    m.hatPans[0] = true;
+    for (int &button : m.dpadButtons) button = -1;
     for (auto &axes : m.stickAxes) axes[0] = axes[1] = -1;
     m.stickAxes[0][0] = 0;
     m.stickAxes[0][1] = 1;
@@ -252,6 +343,33 @@ PadMapping builtInPadMapping() {
     m.pressAt = 16384;
     m.releaseAt = 8192;
     return m;
+}
+
+} // namespace
+
+PadMapping builtInPadMapping() {
+    PadMapping m = emptyPadMapping(PadAsController);
+    // SDL_GameControllerButton's order: south, east, west, north, back,
+    // guide, start, left and right stick clicks, left and right shoulders.
+    const int layout[] = {14, 13, 12, 15, 9, padNoAction, 8, 17, 16, 10, 11};
+    for (int i = 0; i < static_cast<int>(sizeof layout / sizeof layout[0]); i++) m.buttons[i] = layout[i];
+    // The D-pad is buttons 11 to 14: up, down, left, right.
+    for (int side = 0; side < 4; side++) m.dpadButtons[side] = 11 + side;
+    return m;
+}
+
+PadMapping plainJoystickPadMapping() {
+    PadMapping m = emptyPadMapping(PadAsJoystick);
+    // Linux's order for an Xbox-style pad: south, east, west, north, left and
+    // right shoulders, back, start, guide, left and right stick clicks.
+    const int layout[] = {14, 13, 12, 15, 10, 11, 9, 8, padNoAction, 17, 16};
+    for (int i = 0; i < static_cast<int>(sizeof layout / sizeof layout[0]); i++) m.buttons[i] = layout[i];
+    m.hatPans[0] = true;
+    return m;
+}
+
+PadMapping builtInPadMappingFor(PadNumbering numbering) {
+    return numbering == PadAsController ? builtInPadMapping() : plainJoystickPadMapping();
 }
 
 bool readPadMapping(const char *text, PadMapping *mapping, char *problem, int problemSize) {
@@ -291,10 +409,16 @@ namespace {
 // A mapping is a few dozen short lines.
 constexpr FileKind PadMappingKind = {size_t{64} << 10, "a pad mapping"};
 
+// The file loadPadMapping read, checked: its lines and its path.
+std::string keptPadFile;
+std::string keptPadPath;
+
 } // namespace
 
 bool loadPadMapping(PadMapping *mapping, char *problem, int problemSize) {
     *mapping = builtInPadMapping();
+    keptPadFile.clear();
+    keptPadPath.clear();
     std::string path = padMappingPath();
     // Read as the data files are: a pipe or a device would wait or never end.
     FileBytes file;
@@ -323,8 +447,20 @@ bool loadPadMapping(PadMapping *mapping, char *problem, int problemSize) {
         snprintf(problem, static_cast<size_t>(problemSize), "pad mapping %s: %s", path.c_str(), why);
         return false;
     }
+    keptPadFile = text;
+    keptPadPath = path;
     return true;
 }
+
+PadMapping padMappingFor(PadNumbering numbering) {
+    PadMapping m = builtInPadMappingFor(numbering);
+    char problem[256];
+    // Read and checked by loadPadMapping already: it cannot fail here.
+    if (!keptPadPath.empty() && !readPadMapping(keptPadFile.c_str(), &m, problem, sizeof problem)) return builtInPadMappingFor(numbering);
+    return m;
+}
+
+std::string padMappingSource() { return keptPadPath.empty() ? std::string("built-in") : keptPadPath; }
 
 const char *padActionName(int code) {
     for (const ActionName &a : actionNames)
@@ -341,9 +477,54 @@ void startPadTranslation(const PadMapping &mapping) {
     for (int &code : translation.hatCodes) code = -1;
     for (int &code : translation.stickCodes) code = -1;
     game.eventSource = translatedEvents;
+    askForGameControllers();
 }
 
 bool padTranslationOn() { return translation.on; }
+
+void askForGameControllers() { setEnvironment("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 1); }
+
+SDL_Joystick *openFirstPad(PadNumbering *numbering) {
+    *numbering = PadAsController;
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return nullptr;
+    const char *asked = environmentValue("SDL12COMPAT_USE_GAME_CONTROLLERS");
+    bool controllers = asked != nullptr && strcmp(asked, "1") == 0;
+    // Asked for game controllers, SDL lists only the pads its database
+    // knows: with none of those, the pads it does not know are looked for
+    // as plain joysticks, so an odd pad still plays (by a mapping file).
+    if (!controllers || SDL_NumJoysticks() == 0) {
+        *numbering = PadAsJoystick;
+        if (controllers) {
+            SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+            setEnvironment("SDL12COMPAT_USE_GAME_CONTROLLERS", "0", 1);
+            if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0) return nullptr;
+        }
+    }
+    if (SDL_NumJoysticks() == 0) return nullptr;
+    return SDL_JoystickOpen(0);
+}
+
+void openPad() {
+    if (!translation.on) {
+        SDL_JoystickOpen(0); // without a joystick the keyboard plays
+        return;
+    }
+    PadNumbering numbering;
+    SDL_Joystick *pad = openFirstPad(&numbering);
+    translation.mapping = padMappingFor(numbering);
+    if (pad == nullptr || numbering != PadAsController) return;
+    translation.pad = pad;
+    translation.padButtons = SDL_JoystickNumButtons(pad);
+    translation.padAxes = SDL_JoystickNumAxes(pad);
+    if (translation.padButtons > padButtonSlots) translation.padButtons = padButtonSlots;
+    if (translation.padButtons < 0) translation.padButtons = 0;
+    if (translation.padAxes > 8) translation.padAxes = 8;
+    if (translation.padAxes < 0) translation.padAxes = 0;
+    // What the pad holds at the start is where it rests: the triggers and
+    // a stick off its centre give nothing until they move.
+    for (int i = 0; i < translation.padButtons; i++) translation.polledButtons[i] = SDL_JoystickGetButton(pad, i) ? 1 : 0;
+    for (int i = 0; i < translation.padAxes; i++) translation.polledAxes[i] = SDL_JoystickGetAxis(pad, i);
+}
 
 void enablePadEvents() {
     if (!translation.on) return;
