@@ -101,7 +101,8 @@ int showPadButtons() {
     printf("%d buttons, %d hats, %d axes\n", buttons, hats, axes);
     std::string source = padMappingSource();
     if (source == "built-in") {
-        printf("mapping: built-in (no file %s)\n", padMappingPath().c_str());
+        std::string path = padMappingPath();
+        printf("mapping: built-in%s%s%s\n", path.empty() ? "" : " (no file ", path.c_str(), path.empty() ? "" : ")");
     } else {
         printf("mapping: %s\n", source.c_str());
     }

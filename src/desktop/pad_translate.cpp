@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "desktop/environment.h"
+#include "desktop/user_folders.h"
 #include "floor/game_state.h"
 #include "loading/data_file.h"
 
@@ -392,15 +393,14 @@ bool readPadMapping(const char *text, PadMapping *mapping, char *problem, int pr
 std::string padMappingPath() {
     const char *own = environmentValue("WATCHPOST_PAD_MAP");
     if (own != nullptr) return own;
+    // Beside the settings file, in the player's config folder; with no home
+    // at all there is no file of the player's, and the built-in layout plays.
+    std::string folder = userConfigFolder();
+    if (folder.empty()) return std::string();
 #ifdef _WIN32
-    // Where Windows keeps a program's settings for its user.
-    const char *appData = environmentValue("APPDATA");
-    return std::string(appData ? appData : ".") + "\\watchpost\\pad.conf";
+    return folder + "\\pad.conf";
 #else
-    const char *config = environmentValue("XDG_CONFIG_HOME");
-    if (config != nullptr && config[0] == '/') return std::string(config) + "/watchpost/pad.conf";
-    const char *home = environmentValue("HOME");
-    return std::string(home ? home : "") + "/.config/watchpost/pad.conf";
+    return folder + "/pad.conf";
 #endif
 }
 

@@ -53,8 +53,9 @@ PadMapping builtInPadMappingFor(PadNumbering numbering);
 // README and the manual page). False with "line N: problem" in `problem`.
 bool readPadMapping(const char *text, PadMapping *mapping, char *problem, int problemSize);
 
-// The mapping file: $WATCHPOST_PAD_MAP when set, else pad.conf under
-// $XDG_CONFIG_HOME/watchpost (or ~/.config/watchpost).
+// The mapping file: $WATCHPOST_PAD_MAP when set, else pad.conf in
+// userConfigFolder() ($XDG_CONFIG_HOME/watchpost or ~/.config/watchpost,
+// %APPDATA%\watchpost on Windows); empty when there is no such folder.
 std::string padMappingPath();
 
 // The built-in mapping (a game controller's) changed by the mapping file
