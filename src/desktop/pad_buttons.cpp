@@ -34,6 +34,21 @@ bool stickAxis(const PadMapping &m, int axis) {
     return false;
 }
 
+// A game controller's buttons and axes by SDL's names for their places, so
+// a mapping file can be written from the pad in hand.
+const char *const controllerButtonNames[] = {
+    "south", "east", "west", "north", "back", "guide", "start", "left stick", "right stick", "left shoulder",
+    "right shoulder", "D-pad up", "D-pad down", "D-pad left", "D-pad right", "misc", "paddle 1", "paddle 2",
+    "paddle 3", "paddle 4", "touchpad",
+};
+const char *const controllerAxisNames[] = {"left stick x", "left stick y", "right stick x", "right stick y", "left trigger",
+                                           "right trigger"};
+
+template <size_t N> std::string placeName(const char *const (&names)[N], const PadMapping &m, int index) {
+    if (m.numbering != PadAsController || index < 0 || index >= static_cast<int>(N)) return "";
+    return std::string(" (") + names[index] + ")";
+}
+
 // An axis is reported in eighths of its travel, so a stick at rest or held
 // still prints nothing.
 int axisStep(int value) { return (value + 32768) / 8192; }
@@ -49,7 +64,8 @@ void describePadChange(PadPart part, int index, int value, const PadMapping &m, 
             const char *sides[] = {"up", "down", "left", "right"};
             if (m.dpadButtons[side] == index) does = std::string("D-pad ") + sides[side] + ", pans";
         }
-        snprintf(line, static_cast<size_t>(size), "button %d %s: %s", index, value ? "down" : "up", does.c_str());
+        snprintf(line, static_cast<size_t>(size), "button %d%s %s: %s", index, placeName(controllerButtonNames, m, index).c_str(),
+                 value ? "down" : "up", does.c_str());
         return;
     case PadHat:
         does = index < padHatSlots && m.hatPans[index] ? "pan" : "none";
@@ -59,7 +75,8 @@ void describePadChange(PadPart part, int index, int value, const PadMapping &m, 
         does = stickAxis(m, index) ? "stick, pans" : "none";
         int distance = value < 0 ? -value : value;
         const char *zone = distance > m.pressAt ? "points" : distance < m.releaseAt ? "rests" : "between";
-        snprintf(line, static_cast<size_t>(size), "axis %d %d (%s): %s", index, value, zone, does.c_str());
+        snprintf(line, static_cast<size_t>(size), "axis %d%s %d (%s): %s", index, placeName(controllerAxisNames, m, index).c_str(),
+                 value, zone, does.c_str());
         return;
     }
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "play/controls.h"
+#include "desktop/pad_buttons.h"
 #include "desktop/pad_translate.h"
 #include "play_world.h"
 #include "test_support.h"
@@ -195,6 +196,34 @@ TEST_F(PadControls, HatDiagonalHoldsTheHandheldsDiagonalPan) {
     dispatch();
     EXPECT_EQ(game.inputFlags, static_cast<uint32_t>(ZoomInHeld));
     game.eventSource = SDL_PollEvent;
+}
+
+// --pad-buttons' lines, by which a player writes a mapping file.
+TEST(PadButtonsListing, NamesEachPartAndWhatTheMappingMakesOfIt) {
+    struct Case {
+        PadPart part;
+        int index;
+        int value;
+        bool controller;
+        const char *line;
+    };
+    const Case cases[] = {
+        {PadButton, 1, 1, true, "button 1 (east) down: shoot"},
+        {PadButton, 2, 0, true, "button 2 (west) up: zoom-in"},
+        {PadButton, 13, 1, true, "button 13 (D-pad left) down: D-pad left, pans"},
+        {PadButton, 21, 1, true, "button 21 down: none"},
+        {PadAxis, 4, 0, true, "axis 4 (left trigger) 0 (rests): none"},
+        {PadAxis, 1, -20000, true, "axis 1 (left stick y) -20000 (points): stick, pans"},
+        {PadButton, 7, 1, false, "button 7 down: leave"},
+        {PadHat, 0, SDL_HAT_LEFTUP, false, "hat 0 up-left: pan"},
+        {PadAxis, 0, 10000, false, "axis 0 10000 (between): stick, pans"},
+    };
+    for (const Case &c : cases) {
+        char line[160];
+        describePadChange(c.part, c.index, c.value, c.controller ? builtInPadMapping() : plainJoystickPadMapping(), line,
+                          sizeof line);
+        EXPECT_EQ(std::string(line), c.line);
+    }
 }
 
 TEST(PadMappingFile, LinesChangeTheBuiltInMapping) {

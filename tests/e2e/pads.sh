@@ -57,7 +57,7 @@ pad_buttons() { # OUTPUT [KIND]
   echo "button 1 1" >&7
   local _
   for _ in $(seq 1 100); do
-    grep -q '^button 1 down' "$1" && break
+    grep -q '^button 1 .*down' "$1" && break
     sleep 0.1
   done
   echo "button 1 0" >&7
@@ -70,7 +70,7 @@ pad_buttons "$work/buttons.out"
 if grep -qx 'pad: Watchpost Test Pad' "$work/buttons.out" &&
   grep -q '^read as: a game controller' "$work/buttons.out" &&
   grep -q '^mapping: built-in' "$work/buttons.out" &&
-  grep -q '^button 1 down: shoot' "$work/buttons.out"; then
+  grep -q '^button 1 (east) down: shoot' "$work/buttons.out"; then
   xs_say "--pad-buttons: $(head -n 2 "$work/buttons.out" | tr '\n' ' ')"
 else
   fail "--pad-buttons did not name the virtual game controller and its east button: $(cat "$work/buttons.out" "$work/buttons.out.err")"
