@@ -221,6 +221,30 @@ int translatedEvents(SDL_Event *event) {
     }
 }
 
+// A button by its place on the pad, in both numberings: a mapping file
+// that names its buttons holds for a game controller and for the same pad
+// read as a plain joystick (Linux's numbers for an Xbox-style pad; that
+// has no D-pad buttons, its D-pad is a hat).
+struct ButtonPlace {
+    const char *name;
+    int asController;
+    int asJoystick; // -1: a plain joystick has none
+};
+const ButtonPlace buttonPlaces[] = {
+    {"south", 0, 0},          {"east", 1, 1},           {"west", 2, 2},          {"north", 3, 3},
+    {"back", 4, 6},           {"guide", 5, 8},          {"start", 6, 7},         {"left-stick", 7, 9},
+    {"right-stick", 8, 10},   {"left-shoulder", 9, 4},  {"right-shoulder", 10, 5}, {"dpad-up", 11, -1},
+    {"dpad-down", 12, -1},    {"dpad-left", 13, -1},    {"dpad-right", 14, -1},
+};
+
+// The button a name gives in `numbering`: its number, -1 when the numbering
+// has none there, -2 when no place has that name.
+int placedButton(const char *word, PadNumbering numbering) {
+    for (const ButtonPlace &p : buttonPlaces)
+        if (strcmp(word, p.name) == 0) return numbering == PadAsController ? p.asController : p.asJoystick;
+    return -2;
+}
+
 int actionCode(const char *word) {
     for (const ActionName &a : actionNames)
         if (strcmp(word, a.name) == 0) return a.code;
@@ -258,10 +282,18 @@ bool applyLine(char *text, int line, PadMapping *m, char *problem, int size) {
     if (n == 0) return true;
     if (strcmp(w[0], "button") == 0) {
         if (n != 3) return complain(problem, size, line, "wants: button NUMBER ACTION", nullptr);
-        int button = number(w[1], 0, padButtonSlots - 1);
-        if (button < 0) return complain(problem, size, line, "no button 0 to 31 is", w[1]);
+        bool named = isalpha(static_cast<unsigned char>(w[1][0])) != 0;
+        int button = named ? placedButton(w[1], m->numbering) : number(w[1], 0, padButtonSlots - 1);
+        if (named && button == -2)
+            return complain(problem, size, line,
+                            "no button place (south, east, west, north, back, guide, start, left-stick, right-stick, "
+                            "left-shoulder, right-shoulder, dpad-up, dpad-down, dpad-left, dpad-right) is",
+                            w[1]);
+        if (!named && button < 0) return complain(problem, size, line, "no button 0 to 31 is", w[1]);
         int code = actionCode(w[2]);
         if (code < 0) return complain(problem, size, line, "unknown action", w[2]);
+        // A place this numbering lacks (a plain joystick's D-pad buttons).
+        if (button < 0) return true;
         m->buttons[button] = code;
         // A button given an action of its own leaves the D-pad's four.
         for (int &side : m->dpadButtons)

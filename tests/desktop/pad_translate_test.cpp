@@ -246,6 +246,23 @@ TEST(PadMappingFile, LinesChangeTheBuiltInMapping) {
               "+6 -6 +5 -5 +4");
 }
 
+// Named by place, a line holds for both numberings of one pad.
+TEST(PadMappingFile, ButtonsNamedByPlaceHoldForAControllerAndAPlainJoystick) {
+    const char *text = "button start shoot\nbutton left-shoulder zoom-in\nbutton dpad-up volume-up";
+    char problem[256] = {};
+    PadMapping controller = builtInPadMapping();
+    PadMapping joystick = plainJoystickPadMapping();
+    ASSERT_TRUE(readPadMapping(text, &controller, problem, sizeof problem)) << problem;
+    ASSERT_TRUE(readPadMapping(text, &joystick, problem, sizeof problem)) << problem;
+    // start is 6 on a controller, 7 on a plain joystick; the left shoulder 9 and 4.
+    EXPECT_EQ(translate({button(6, true), button(9, true), button(11, true)}, controller), "+13 +12 +16");
+    EXPECT_EQ(translate({button(7, true), button(4, true), hat(SDL_HAT_UP)}, joystick), "+13 +12 +0")
+        << "a plain joystick's D-pad is its hat: dpad-up changes nothing there";
+    PadMapping m = builtInPadMapping();
+    EXPECT_FALSE(readPadMapping("button jump shoot", &m, problem, sizeof problem));
+    EXPECT_NE(std::string(problem).find("line 1: no button place (south, east"), std::string::npos) << problem;
+}
+
 TEST(PadMappingFile, DpadLinesChooseTheButtonsThatPanTogether) {
     PadMapping m = builtInPadMapping();
     char problem[256] = {};
