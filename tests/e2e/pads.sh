@@ -129,8 +129,12 @@ for _ in $(seq 1 20); do
 done
 ((zoomed)) && xs_say "the west button zoomed in" || fail "the HUD's zoom did not change after the west button"
 
+# A line a game second: the shot's marker shows in one of the next.
 press 1
-sleep 2.5
+for _ in $(seq 1 50); do
+  grep -qE 'markers [1-9]' "$work/pad.lines" && break
+  sleep 0.2
+done
 if grep -qE 'markers [1-9]' "$work/pad.lines"; then
   xs_say "the east button shot: $(grep -m 1 -E 'markers [1-9]' "$work/pad.lines")"
 else
