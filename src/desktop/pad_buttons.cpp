@@ -34,6 +34,21 @@ bool stickAxis(const PadMapping &m, int axis) {
     return false;
 }
 
+// A game controller's buttons and axes by SDL's names for their places, so
+// a mapping file can be written from the pad in hand.
+const char *const controllerButtonNames[] = {
+    "south", "east", "west", "north", "back", "guide", "start", "left stick", "right stick", "left shoulder",
+    "right shoulder", "D-pad up", "D-pad down", "D-pad left", "D-pad right", "misc", "paddle 1", "paddle 2",
+    "paddle 3", "paddle 4", "touchpad",
+};
+const char *const controllerAxisNames[] = {"left stick x", "left stick y", "right stick x", "right stick y", "left trigger",
+                                           "right trigger"};
+
+template <size_t N> std::string placeName(const char *const (&names)[N], const PadMapping &m, int index) {
+    if (m.numbering != PadAsController || index < 0 || index >= static_cast<int>(N)) return "";
+    return std::string(" (") + names[index] + ")";
+}
+
 // An axis is reported in eighths of its travel, so a stick at rest or held
 // still prints nothing.
 int axisStep(int value) { return (value + 32768) / 8192; }
@@ -45,7 +60,12 @@ void describePadChange(PadPart part, int index, int value, const PadMapping &m, 
     switch (part) {
     case PadButton:
         does = index < padButtonSlots ? padActionName(m.buttons[index]) : "none";
-        snprintf(line, static_cast<size_t>(size), "button %d %s: %s", index, value ? "down" : "up", does.c_str());
+        for (int side = 0; side < 4; side++) {
+            const char *sides[] = {"up", "down", "left", "right"};
+            if (m.dpadButtons[side] == index) does = std::string("D-pad ") + sides[side] + ", pans";
+        }
+        snprintf(line, static_cast<size_t>(size), "button %d%s %s: %s", index, placeName(controllerButtonNames, m, index).c_str(),
+                 value ? "down" : "up", does.c_str());
         return;
     case PadHat:
         does = index < padHatSlots && m.hatPans[index] ? "pan" : "none";
@@ -55,7 +75,8 @@ void describePadChange(PadPart part, int index, int value, const PadMapping &m, 
         does = stickAxis(m, index) ? "stick, pans" : "none";
         int distance = value < 0 ? -value : value;
         const char *zone = distance > m.pressAt ? "points" : distance < m.releaseAt ? "rests" : "between";
-        snprintf(line, static_cast<size_t>(size), "axis %d %d (%s): %s", index, value, zone, does.c_str());
+        snprintf(line, static_cast<size_t>(size), "axis %d%s %d (%s): %s", index, placeName(controllerAxisNames, m, index).c_str(),
+                 value, zone, does.c_str());
         return;
     }
     }
@@ -68,26 +89,40 @@ int showPadButtons() {
         fprintf(stderr, "watchpost: %s\n", problem);
         return 1;
     }
+    // The pad as the game reads it with --pad: a game controller when SDL's
+    // database knows it.
+    askForGameControllers();
     if (SDL_Init(SDL_INIT_JOYSTICK) < 0) {
         fprintf(stderr, "watchpost: cannot look for gamepads: %s\n", SDL_GetError());
         return 1;
     }
-    if (SDL_NumJoysticks() < 1) {
-        fprintf(stderr, "watchpost: no gamepad found: plug one in and try again\n");
-        SDL_Quit();
-        return 1;
-    }
-    SDL_Joystick *pad = SDL_JoystickOpen(0);
+    PadNumbering numbering;
+    SDL_Joystick *pad = openFirstPad(&numbering);
     if (pad == nullptr) {
-        fprintf(stderr, "watchpost: cannot open the gamepad: %s\n", SDL_GetError());
+        if (SDL_NumJoysticks() < 1) {
+            fprintf(stderr, "watchpost: no gamepad found: plug one in and try again\n");
+        } else {
+            fprintf(stderr, "watchpost: cannot open the gamepad: %s\n", SDL_GetError());
+        }
         SDL_Quit();
         return 1;
     }
+    mapping = padMappingFor(numbering);
     int buttons = SDL_JoystickNumButtons(pad);
     int hats = SDL_JoystickNumHats(pad);
     int axes = SDL_JoystickNumAxes(pad);
-    printf("%s: %d buttons, %d hats, %d axes\n", SDL_JoystickName(0), buttons, hats, axes);
-    printf("mapping: %s (built-in layout if there is no such file)\n", padMappingPath().c_str());
+    const char *name = SDL_JoystickName(0);
+    printf("pad: %s\n", name != nullptr ? name : "(no name)");
+    printf("read as: %s\n", numbering == PadAsController ? "a game controller (mapped by SDL's game controller database)"
+                                                         : "a plain joystick (SDL's game controller database does not know it)");
+    printf("%d buttons, %d hats, %d axes\n", buttons, hats, axes);
+    std::string source = padMappingSource();
+    if (source == "built-in") {
+        std::string path = padMappingPath();
+        printf("mapping: built-in%s%s%s\n", path.empty() ? "" : " (no file ", path.c_str(), path.empty() ? "" : ")");
+    } else {
+        printf("mapping: %s\n", source.c_str());
+    }
     printf("Press the buttons, move the hats and sticks; Ctrl-C ends.\n");
     fflush(stdout);
 

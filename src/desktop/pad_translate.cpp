@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "desktop/environment.h"
+#include "desktop/user_folders.h"
 #include "floor/game_state.h"
 #include "loading/data_file.h"
 
@@ -51,13 +52,20 @@ int axisState(int state, int value, const PadMapping &m) {
 struct Translation {
     bool on = false;
     PadMapping mapping;
+    SDL_Joystick *pad = nullptr;         // a game controller read from its state, else null
+    int padButtons = 0;                  // its buttons and axes read
+    int padAxes = 0;
+    Uint8 polledButtons[padButtonSlots]; // the state last read
+    Sint16 polledAxes[8];
+    int dpadHeld = 0;                    // D-pad buttons held: bits up 1, down 2, left 4, right 8
+    int dpadCode = -1;                   // direction the D-pad buttons hold, -1 at rest
     int (*inner)(SDL_Event *event) = nullptr;
     int holders[padNoAction + 1] = {};   // pad parts holding each handheld code down
     int buttonCodes[256];                // code each pad button gave when pressed, -1 while up
     int hatCodes[padHatSlots];           // direction each hat holds, -1 at rest
     int stickCodes[padStickSlots];       // direction each stick holds, -1 at rest
     int stickStates[padStickSlots][2];   // where each stick's axes point
-    SDL_Event queued[8];                 // translated events not yet handed out
+    SDL_Event queued[128];               // translated events not yet handed out (a whole pad's change at most)
     int queuedCount = 0;
     int queuedNext = 0;
 };
@@ -65,6 +73,7 @@ struct Translation {
 Translation translation;
 
 void emit(int code, bool pressed, Uint8 which) {
+    if (translation.queuedCount == static_cast<int>(sizeof translation.queued / sizeof translation.queued[0])) return;
     SDL_Event event{};
     event.type = pressed ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
     event.jbutton.which = which;
@@ -90,7 +99,28 @@ void turnTo(int *held, int code, Uint8 which) {
     *held = code;
 }
 
+// A D-pad of four buttons pans as a hat does: up and right together are
+// the handheld's up-right, not two directions at once.
+bool translateDpadButton(const SDL_JoyButtonEvent &e) {
+    const int *dpad = translation.mapping.dpadButtons;
+    for (int side = 0; side < 4; side++) {
+        if (dpad[side] != e.button) continue;
+        if (e.type == SDL_JOYBUTTONDOWN) {
+            translation.dpadHeld |= 1 << side;
+        } else {
+            translation.dpadHeld &= ~(1 << side);
+        }
+        int held = translation.dpadHeld;
+        int column = ((held & 8) ? 1 : 0) - ((held & 4) ? 1 : 0);
+        int row = ((held & 2) ? 1 : 0) - ((held & 1) ? 1 : 0);
+        turnTo(&translation.dpadCode, directionCode(column, row), e.which);
+        return true;
+    }
+    return false;
+}
+
 void translateButton(const SDL_JoyButtonEvent &e) {
+    if (translateDpadButton(e)) return;
     int *held = &translation.buttonCodes[e.button];
     if (e.type == SDL_JOYBUTTONDOWN) {
         if (*held >= 0) return;
@@ -121,7 +151,38 @@ void translateAxis(const SDL_JoyAxisEvent &e) {
     }
 }
 
+// A game controller's buttons and axes as they are now, the changes since
+// the last look translated as their events would be. sdl12-compat 1.2.60
+// reads a game controller's state but queues no event for it (SDL2 makes
+// a controller's events only once its game controller subsystem runs, and
+// sdl12-compat starts the joystick one alone), so the state is the one
+// way the game learns of it, in the layer as on Linux.
+void pollController() {
+    SDL_Joystick *pad = translation.pad;
+    for (int i = 0; i < translation.padButtons; i++) {
+        Uint8 now = SDL_JoystickGetButton(pad, i) ? 1 : 0;
+        if (now == translation.polledButtons[i]) continue;
+        translation.polledButtons[i] = now;
+        SDL_JoyButtonEvent e{};
+        e.type = now ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        e.button = static_cast<Uint8>(i);
+        e.state = now ? SDL_PRESSED : SDL_RELEASED;
+        translateButton(e);
+    }
+    for (int i = 0; i < translation.padAxes; i++) {
+        Sint16 now = SDL_JoystickGetAxis(pad, i);
+        if (now == translation.polledAxes[i]) continue;
+        translation.polledAxes[i] = now;
+        SDL_JoyAxisEvent e{};
+        e.type = SDL_JOYAXISMOTION;
+        e.axis = static_cast<Uint8>(i);
+        e.value = now;
+        translateAxis(e);
+    }
+}
+
 int translatedEvents(SDL_Event *event) {
+    bool polled = false;
     for (;;) {
         if (translation.queuedNext < translation.queuedCount) {
             *event = translation.queued[translation.queuedNext++];
@@ -130,17 +191,26 @@ int translatedEvents(SDL_Event *event) {
         translation.queuedCount = 0;
         translation.queuedNext = 0;
         SDL_Event raw;
-        if (!translation.inner(&raw)) return 0;
+        if (!translation.inner(&raw)) {
+            // The queue is empty, so SDL has just read the pads: once a
+            // look, the controller's changes come after the queue's events.
+            if (translation.pad == nullptr || polled) return 0;
+            polled = true;
+            pollController();
+            continue;
+        }
         switch (raw.type) {
         case SDL_JOYBUTTONDOWN:
         case SDL_JOYBUTTONUP:
-            translateButton(raw.jbutton);
+            // A polled controller's own events (the layer queues them)
+            // would press each button twice.
+            if (translation.pad == nullptr) translateButton(raw.jbutton);
             break;
         case SDL_JOYHATMOTION:
             translateHat(raw.jhat);
             break;
         case SDL_JOYAXISMOTION:
-            translateAxis(raw.jaxis);
+            if (translation.pad == nullptr) translateAxis(raw.jaxis);
             break;
         default:
             *event = raw;
@@ -149,6 +219,30 @@ int translatedEvents(SDL_Event *event) {
         // A motion inside the dead zone or a repeated press gives nothing:
         // the next event of the queue is looked at.
     }
+}
+
+// A button by its place on the pad, in both numberings: a mapping file
+// that names its buttons holds for a game controller and for the same pad
+// read as a plain joystick (Linux's numbers for an Xbox-style pad; that
+// has no D-pad buttons, its D-pad is a hat).
+struct ButtonPlace {
+    const char *name;
+    int asController;
+    int asJoystick; // -1: a plain joystick has none
+};
+const ButtonPlace buttonPlaces[] = {
+    {"south", 0, 0},          {"east", 1, 1},           {"west", 2, 2},          {"north", 3, 3},
+    {"back", 4, 6},           {"guide", 5, 8},          {"start", 6, 7},         {"left-stick", 7, 9},
+    {"right-stick", 8, 10},   {"left-shoulder", 9, 4},  {"right-shoulder", 10, 5}, {"dpad-up", 11, -1},
+    {"dpad-down", 12, -1},    {"dpad-left", 13, -1},    {"dpad-right", 14, -1},
+};
+
+// The button a name gives in `numbering`: its number, -1 when the numbering
+// has none there, -2 when no place has that name.
+int placedButton(const char *word, PadNumbering numbering) {
+    for (const ButtonPlace &p : buttonPlaces)
+        if (strcmp(word, p.name) == 0) return numbering == PadAsController ? p.asController : p.asJoystick;
+    return -2;
 }
 
 int actionCode(const char *word) {
@@ -183,16 +277,27 @@ int splitWords(char *line, char **words, int max) {
 }
 
 bool applyLine(char *text, int line, PadMapping *m, char *problem, int size) {
-    char *w[5];
-    int n = splitWords(text, w, 4);
+    char *w[6];
+    int n = splitWords(text, w, 5);
     if (n == 0) return true;
     if (strcmp(w[0], "button") == 0) {
         if (n != 3) return complain(problem, size, line, "wants: button NUMBER ACTION", nullptr);
-        int button = number(w[1], 0, padButtonSlots - 1);
-        if (button < 0) return complain(problem, size, line, "no button 0 to 31 is", w[1]);
+        bool named = isalpha(static_cast<unsigned char>(w[1][0])) != 0;
+        int button = named ? placedButton(w[1], m->numbering) : number(w[1], 0, padButtonSlots - 1);
+        if (named && button == -2)
+            return complain(problem, size, line,
+                            "no button place (south, east, west, north, back, guide, start, left-stick, right-stick, "
+                            "left-shoulder, right-shoulder, dpad-up, dpad-down, dpad-left, dpad-right) is",
+                            w[1]);
+        if (!named && button < 0) return complain(problem, size, line, "no button 0 to 31 is", w[1]);
         int code = actionCode(w[2]);
         if (code < 0) return complain(problem, size, line, "unknown action", w[2]);
+        // A place this numbering lacks (a plain joystick's D-pad buttons).
+        if (button < 0) return true;
         m->buttons[button] = code;
+        // A button given an action of its own leaves the D-pad's four.
+        for (int &side : m->dpadButtons)
+            if (side == button) side = -1;
         return true;
     }
     if (strcmp(w[0], "hat") == 0) {
@@ -224,6 +329,22 @@ bool applyLine(char *text, int line, PadMapping *m, char *problem, int size) {
         }
         return complain(problem, size, line, "more than four sticks pan", nullptr);
     }
+    if (strcmp(w[0], "dpad") == 0) {
+        // dpad UP DOWN LEFT RIGHT: four buttons that pan together as a hat;
+        // dpad none: no buttons do.
+        if (n == 2 && strcmp(w[1], "none") == 0) {
+            for (int &button : m->dpadButtons) button = -1;
+            return true;
+        }
+        if (n != 5) return complain(problem, size, line, "wants: dpad UP DOWN LEFT RIGHT (buttons) or dpad none", nullptr);
+        int buttons[4];
+        for (int side = 0; side < 4; side++) {
+            buttons[side] = number(w[1 + side], 0, padButtonSlots - 1);
+            if (buttons[side] < 0) return complain(problem, size, line, "no button 0 to 31 is", w[1 + side]);
+        }
+        for (int side = 0; side < 4; side++) m->dpadButtons[side] = buttons[side];
+        return true;
+    }
     if (strcmp(w[0], "deadzone") == 0) {
         if (n != 3) return complain(problem, size, line, "wants: deadzone PRESS RELEASE", nullptr);
         int pressAt = number(w[1], 1, 32766);
@@ -239,12 +360,15 @@ bool applyLine(char *text, int line, PadMapping *m, char *problem, int size) {
 
 } // namespace
 
-PadMapping builtInPadMapping() {
+namespace {
+
+// What the two numberings share: nothing does anything until set, the left
+// stick pans, the dead zone.
+PadMapping emptyPadMapping(PadNumbering numbering) {
     PadMapping m{};
+    m.numbering = numbering;
     for (int &code : m.buttons) code = padNoAction;
-    const int common[] = {14, 13, 12, 15, 10, 11, 9, 8, padNoAction, 17, 16};
-    for (int i = 0; i < static_cast<int>(sizeof common / sizeof common[0]); i++) m.buttons[i] = common[i];
-    m.hatPans[0] = true;
+    for (int &button : m.dpadButtons) button = -1;
     for (auto &axes : m.stickAxes) axes[0] = axes[1] = -1;
     m.stickAxes[0][0] = 0;
     m.stickAxes[0][1] = 1;
@@ -252,6 +376,33 @@ PadMapping builtInPadMapping() {
     m.pressAt = 16384;
     m.releaseAt = 8192;
     return m;
+}
+
+} // namespace
+
+PadMapping builtInPadMapping() {
+    PadMapping m = emptyPadMapping(PadAsController);
+    // SDL_GameControllerButton's order: south, east, west, north, back,
+    // guide, start, left and right stick clicks, left and right shoulders.
+    const int layout[] = {14, 13, 12, 15, 9, padNoAction, 8, 17, 16, 10, 11};
+    for (int i = 0; i < static_cast<int>(sizeof layout / sizeof layout[0]); i++) m.buttons[i] = layout[i];
+    // The D-pad is buttons 11 to 14: up, down, left, right.
+    for (int side = 0; side < 4; side++) m.dpadButtons[side] = 11 + side;
+    return m;
+}
+
+PadMapping plainJoystickPadMapping() {
+    PadMapping m = emptyPadMapping(PadAsJoystick);
+    // Linux's order for an Xbox-style pad: south, east, west, north, left and
+    // right shoulders, back, start, guide, left and right stick clicks.
+    const int layout[] = {14, 13, 12, 15, 10, 11, 9, 8, padNoAction, 17, 16};
+    for (int i = 0; i < static_cast<int>(sizeof layout / sizeof layout[0]); i++) m.buttons[i] = layout[i];
+    m.hatPans[0] = true;
+    return m;
+}
+
+PadMapping builtInPadMappingFor(PadNumbering numbering) {
+    return numbering == PadAsController ? builtInPadMapping() : plainJoystickPadMapping();
 }
 
 bool readPadMapping(const char *text, PadMapping *mapping, char *problem, int problemSize) {
@@ -274,15 +425,14 @@ bool readPadMapping(const char *text, PadMapping *mapping, char *problem, int pr
 std::string padMappingPath() {
     const char *own = environmentValue("WATCHPOST_PAD_MAP");
     if (own != nullptr) return own;
+    // Beside the settings file, in the player's config folder; with no home
+    // at all there is no file of the player's, and the built-in layout plays.
+    std::string folder = userConfigFolder();
+    if (folder.empty()) return std::string();
 #ifdef _WIN32
-    // Where Windows keeps a program's settings for its user.
-    const char *appData = environmentValue("APPDATA");
-    return std::string(appData ? appData : ".") + "\\watchpost\\pad.conf";
+    return folder + "\\pad.conf";
 #else
-    const char *config = environmentValue("XDG_CONFIG_HOME");
-    if (config != nullptr && config[0] == '/') return std::string(config) + "/watchpost/pad.conf";
-    const char *home = environmentValue("HOME");
-    return std::string(home ? home : "") + "/.config/watchpost/pad.conf";
+    return folder + "/pad.conf";
 #endif
 }
 
@@ -291,10 +441,16 @@ namespace {
 // A mapping is a few dozen short lines.
 constexpr FileKind PadMappingKind = {size_t{64} << 10, "a pad mapping"};
 
+// The file loadPadMapping read, checked: its lines and its path.
+std::string keptPadFile;
+std::string keptPadPath;
+
 } // namespace
 
 bool loadPadMapping(PadMapping *mapping, char *problem, int problemSize) {
     *mapping = builtInPadMapping();
+    keptPadFile.clear();
+    keptPadPath.clear();
     std::string path = padMappingPath();
     // Read as the data files are: a pipe or a device would wait or never end.
     FileBytes file;
@@ -323,8 +479,20 @@ bool loadPadMapping(PadMapping *mapping, char *problem, int problemSize) {
         snprintf(problem, static_cast<size_t>(problemSize), "pad mapping %s: %s", path.c_str(), why);
         return false;
     }
+    keptPadFile = text;
+    keptPadPath = path;
     return true;
 }
+
+PadMapping padMappingFor(PadNumbering numbering) {
+    PadMapping m = builtInPadMappingFor(numbering);
+    char problem[256];
+    // Read and checked by loadPadMapping already: it cannot fail here.
+    if (!keptPadPath.empty() && !readPadMapping(keptPadFile.c_str(), &m, problem, sizeof problem)) return builtInPadMappingFor(numbering);
+    return m;
+}
+
+std::string padMappingSource() { return keptPadPath.empty() ? std::string("built-in") : keptPadPath; }
 
 const char *padActionName(int code) {
     for (const ActionName &a : actionNames)
@@ -341,9 +509,54 @@ void startPadTranslation(const PadMapping &mapping) {
     for (int &code : translation.hatCodes) code = -1;
     for (int &code : translation.stickCodes) code = -1;
     game.eventSource = translatedEvents;
+    askForGameControllers();
 }
 
 bool padTranslationOn() { return translation.on; }
+
+void askForGameControllers() { setEnvironment("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 1); }
+
+SDL_Joystick *openFirstPad(PadNumbering *numbering) {
+    *numbering = PadAsController;
+    if (SDL_WasInit(SDL_INIT_JOYSTICK) == 0) return nullptr;
+    const char *asked = environmentValue("SDL12COMPAT_USE_GAME_CONTROLLERS");
+    bool controllers = asked != nullptr && strcmp(asked, "1") == 0;
+    // Asked for game controllers, SDL lists only the pads its database
+    // knows: with none of those, the pads it does not know are looked for
+    // as plain joysticks, so an odd pad still plays (by a mapping file).
+    if (!controllers || SDL_NumJoysticks() == 0) {
+        *numbering = PadAsJoystick;
+        if (controllers) {
+            SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+            setEnvironment("SDL12COMPAT_USE_GAME_CONTROLLERS", "0", 1);
+            if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0) return nullptr;
+        }
+    }
+    if (SDL_NumJoysticks() == 0) return nullptr;
+    return SDL_JoystickOpen(0);
+}
+
+void openPad() {
+    if (!translation.on) {
+        SDL_JoystickOpen(0); // without a joystick the keyboard plays
+        return;
+    }
+    PadNumbering numbering;
+    SDL_Joystick *pad = openFirstPad(&numbering);
+    translation.mapping = padMappingFor(numbering);
+    if (pad == nullptr || numbering != PadAsController) return;
+    translation.pad = pad;
+    translation.padButtons = SDL_JoystickNumButtons(pad);
+    translation.padAxes = SDL_JoystickNumAxes(pad);
+    if (translation.padButtons > padButtonSlots) translation.padButtons = padButtonSlots;
+    if (translation.padButtons < 0) translation.padButtons = 0;
+    if (translation.padAxes > 8) translation.padAxes = 8;
+    if (translation.padAxes < 0) translation.padAxes = 0;
+    // What the pad holds at the start is where it rests: the triggers and
+    // a stick off its centre give nothing until they move.
+    for (int i = 0; i < translation.padButtons; i++) translation.polledButtons[i] = SDL_JoystickGetButton(pad, i) ? 1 : 0;
+    for (int i = 0; i < translation.padAxes; i++) translation.polledAxes[i] = SDL_JoystickGetAxis(pad, i);
+}
 
 void enablePadEvents() {
     if (!translation.on) return;

@@ -191,7 +191,7 @@ void startUp() {
     ignoreUnusedEvents();
     enablePadEvents();
     enableHostEvents();
-    SDL_JoystickOpen(0); // without a joystick the keyboard plays
+    openPad(); // without a pad the keyboard plays
     // A closed standard output (a pipe read no more, a terminal gone) costs
     // this line alone: SIGPIPE is ignored, and it is said once.
     errno = 0;

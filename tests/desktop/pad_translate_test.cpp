@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "play/controls.h"
+#include "desktop/pad_buttons.h"
 #include "desktop/pad_translate.h"
 #include "play_world.h"
 #include "test_support.h"
@@ -63,7 +64,7 @@ SDL_Event quitEvent() {
 
 // What the game's loops read after the raw events: "+N" a press of handheld
 // button N, "-N" its release, "key" and "quit" for what passes unchanged.
-std::string translate(const std::vector<SDL_Event> &raw, const PadMapping &mapping = builtInPadMapping()) {
+std::string translate(const std::vector<SDL_Event> &raw, const PadMapping &mapping = plainJoystickPadMapping()) {
     game.eventSource = rawEvents;
     rawQueue.assign(raw.begin(), raw.end());
     startPadTranslation(mapping);
@@ -100,6 +101,7 @@ struct Sequence {
     const char *seen;
 };
 
+// A plain joystick, numbered as Linux numbers an Xbox-style pad.
 TEST(PadTranslation, HatsSticksAndButtonsGiveTheHandheldsCodes) {
     const Sequence cases[] = {
         {"hat round the compass",
@@ -130,13 +132,54 @@ TEST(PadTranslation, HatsSticksAndButtonsGiveTheHandheldsCodes) {
     for (const Sequence &c : cases) EXPECT_EQ(translate(c.raw), c.seen) << c.what;
 }
 
+// A game controller, numbered as sdl12-compat numbers one: every button by
+// SDL's name, to the handheld's code it must give by position.
+TEST(PadTranslation, GameControllerButtonsGoWhereTheHandheldHasThem) {
+    struct Button {
+        int button; // SDL_GameControllerButton
+        const char *name;
+        int code;
+    };
+    const Button layout[] = {
+        {0, "a (south)", 14 /* X: zoom out */},  {1, "b (east)", 13 /* B: shoot */},
+        {2, "x (west)", 12 /* A: zoom in */},    {3, "y (north)", 15 /* Y: shoot */},
+        {4, "back", 9 /* SELECT: leave */},      {5, "guide", padNoAction},
+        {6, "start", 8 /* START: leave */},      {7, "left stick", 17 /* volume down */},
+        {8, "right stick", 16 /* volume up */},  {9, "left shoulder", 10 /* L: shoot */},
+        {10, "right shoulder", 11 /* R: shoot */}, {15, "misc", padNoAction},
+        {20, "touchpad", padNoAction},
+    };
+    for (const Button &b : layout) {
+        std::string code = std::to_string(b.code);
+        EXPECT_EQ(translate({button(b.button, true), button(b.button, false)}, builtInPadMapping()), "+" + code + " -" + code)
+            << b.name;
+    }
+}
+
+TEST(PadTranslation, GameControllerDpadButtonsPanAsTheHandheldsStick) {
+    const PadMapping m = builtInPadMapping();
+    const Sequence cases[] = {
+        {"up, down, left, right (buttons 11 to 14)",
+         {button(11, true), button(11, false), button(12, true), button(12, false), button(13, true), button(13, false),
+          button(14, true), button(14, false)},
+         "+0 -0 +4 -4 +2 -2 +6 -6"},
+        {"up and right held together: the diagonal, then right alone",
+         {button(11, true), button(14, true), button(11, false), button(14, false)}, "+0 -0 +7 -7 +6 -6"},
+        {"the D-pad and the left stick up together: one press, one release",
+         {button(11, true), axis(1, -30000), button(11, false), axis(1, 0)}, "+0 -0"},
+        {"the triggers (axes 4 and 5) and the right stick do nothing", {axis(4, 32767), axis(5, 32767), axis(2, 32767), axis(3, -32768)}, ""},
+        {"a controller has no hat", {hat(SDL_HAT_UP)}, ""},
+    };
+    for (const Sequence &c : cases) EXPECT_EQ(translate(c.raw, m), c.seen) << c.what;
+}
+
 // The controls, fed as the main loop feeds them, see the handheld's stick.
 class PadControls : public PlayWorldTest {};
 
 TEST_F(PadControls, HatDiagonalHoldsTheHandheldsDiagonalPan) {
     game.eventSource = rawEvents;
     rawQueue = {hat(SDL_HAT_RIGHTUP)};
-    startPadTranslation(builtInPadMapping());
+    startPadTranslation(plainJoystickPadMapping());
     SDL_Event e;
     auto dispatch = [&] {
         while (pollInput(&e)) {
@@ -155,8 +198,36 @@ TEST_F(PadControls, HatDiagonalHoldsTheHandheldsDiagonalPan) {
     game.eventSource = SDL_PollEvent;
 }
 
+// --pad-buttons' lines, by which a player writes a mapping file.
+TEST(PadButtonsListing, NamesEachPartAndWhatTheMappingMakesOfIt) {
+    struct Case {
+        PadPart part;
+        int index;
+        int value;
+        bool controller;
+        const char *line;
+    };
+    const Case cases[] = {
+        {PadButton, 1, 1, true, "button 1 (east) down: shoot"},
+        {PadButton, 2, 0, true, "button 2 (west) up: zoom-in"},
+        {PadButton, 13, 1, true, "button 13 (D-pad left) down: D-pad left, pans"},
+        {PadButton, 21, 1, true, "button 21 down: none"},
+        {PadAxis, 4, 0, true, "axis 4 (left trigger) 0 (rests): none"},
+        {PadAxis, 1, -20000, true, "axis 1 (left stick y) -20000 (points): stick, pans"},
+        {PadButton, 7, 1, false, "button 7 down: leave"},
+        {PadHat, 0, SDL_HAT_LEFTUP, false, "hat 0 up-left: pan"},
+        {PadAxis, 0, 10000, false, "axis 0 10000 (between): stick, pans"},
+    };
+    for (const Case &c : cases) {
+        char line[160];
+        describePadChange(c.part, c.index, c.value, c.controller ? builtInPadMapping() : plainJoystickPadMapping(), line,
+                          sizeof line);
+        EXPECT_EQ(std::string(line), c.line);
+    }
+}
+
 TEST(PadMappingFile, LinesChangeTheBuiltInMapping) {
-    PadMapping m = builtInPadMapping();
+    PadMapping m = plainJoystickPadMapping();
     char problem[256] = {};
     const char *text = "# a pad whose D-pad is buttons 11 to 14\n"
                        "button 11 up\n"
@@ -173,6 +244,34 @@ TEST(PadMappingFile, LinesChangeTheBuiltInMapping) {
               "+0 +4 +18 +13 +12");
     EXPECT_EQ(translate({hat(SDL_HAT_UP), axis(0, 32767), axis(3, 19999), axis(3, 20001), axis(4, 30000), axis(3, 4000), axis(3, 3999)}, m),
               "+6 -6 +5 -5 +4");
+}
+
+// Named by place, a line holds for both numberings of one pad.
+TEST(PadMappingFile, ButtonsNamedByPlaceHoldForAControllerAndAPlainJoystick) {
+    const char *text = "button start shoot\nbutton left-shoulder zoom-in\nbutton dpad-up volume-up";
+    char problem[256] = {};
+    PadMapping controller = builtInPadMapping();
+    PadMapping joystick = plainJoystickPadMapping();
+    ASSERT_TRUE(readPadMapping(text, &controller, problem, sizeof problem)) << problem;
+    ASSERT_TRUE(readPadMapping(text, &joystick, problem, sizeof problem)) << problem;
+    // start is 6 on a controller, 7 on a plain joystick; the left shoulder 9 and 4.
+    EXPECT_EQ(translate({button(6, true), button(9, true), button(11, true)}, controller), "+13 +12 +16");
+    EXPECT_EQ(translate({button(7, true), button(4, true), hat(SDL_HAT_UP)}, joystick), "+13 +12 +0")
+        << "a plain joystick's D-pad is its hat: dpad-up changes nothing there";
+    PadMapping m = builtInPadMapping();
+    EXPECT_FALSE(readPadMapping("button jump shoot", &m, problem, sizeof problem));
+    EXPECT_NE(std::string(problem).find("line 1: no button place (south, east"), std::string::npos) << problem;
+}
+
+TEST(PadMappingFile, DpadLinesChooseTheButtonsThatPanTogether) {
+    PadMapping m = builtInPadMapping();
+    char problem[256] = {};
+    // A pad whose database entry is fine but whose player wants the face
+    // buttons to pan, and the D-pad's up to shoot.
+    ASSERT_TRUE(readPadMapping("dpad 3 0 2 1\nbutton 11 shoot", &m, problem, sizeof problem)) << problem;
+    EXPECT_EQ(translate({button(3, true), button(1, true), button(11, true), button(12, true)}, m), "+0 -0 +7 +13 +18");
+    ASSERT_TRUE(readPadMapping("dpad none", &m, problem, sizeof problem)) << problem;
+    EXPECT_EQ(translate({button(3, true), button(12, true)}, m), "+15 +18");
 }
 
 TEST(PadMappingFile, BadLinesAreNamedAndChangeNothing) {
@@ -193,9 +292,11 @@ TEST(PadMappingFile, BadLinesAreNamedAndChangeNothing) {
         {"stick 1 2 pan\nstick 3 4 pan\nstick 5 6 pan\nstick 7 8 pan", "line 4: more than four sticks pan"},
         {"deadzone 1000 2000", "the release distance is 1 to the press distance"},
         {"deadzone 40000 2000", "the press distance is 1 to 32766"},
+        {"dpad 11 12 13", "wants: dpad UP DOWN LEFT RIGHT"},
+        {"dpad 11 12 13 40", "no button 0 to 31 is '40'"},
     };
     for (const Case &c : cases) {
-        PadMapping m = builtInPadMapping();
+        PadMapping m = plainJoystickPadMapping();
         char problem[256] = {};
         EXPECT_FALSE(readPadMapping(c.text, &m, problem, sizeof problem)) << c.text;
         EXPECT_NE(std::string(problem).find(c.says), std::string::npos) << c.text << ": " << problem;
@@ -222,6 +323,12 @@ TEST(PadMappingFile, FoundUnderTheConfigFolderOrNamedByTheEnvironment) {
     EXPECT_EQ(padMappingPath(), dir + "/watchpost/pad.conf");
     ASSERT_TRUE(loadPadMapping(&m, problem, sizeof problem)) << problem;
     EXPECT_EQ(m.buttons[0], 12);
+    // The file's numbers are the pad's as SDL gives them, whichever way the
+    // pad turns out to be read.
+    EXPECT_EQ(padMappingFor(PadAsJoystick).buttons[0], 12);
+    EXPECT_TRUE(padMappingFor(PadAsJoystick).hatPans[0]);
+    EXPECT_EQ(padMappingFor(PadAsController).dpadButtons[0], 11);
+    EXPECT_EQ(padMappingSource(), dir + "/watchpost/pad.conf");
 
     setenv("WATCHPOST_PAD_MAP", (dir + "/other.conf").c_str(), 1);
     EXPECT_FALSE(loadPadMapping(&m, problem, sizeof problem));
@@ -235,6 +342,7 @@ TEST(PadMappingFile, FoundUnderTheConfigFolderOrNamedByTheEnvironment) {
     setenv("XDG_CONFIG_HOME", (dir + "/nothing-here").c_str(), 1);
     ASSERT_TRUE(loadPadMapping(&m, problem, sizeof problem)) << problem;
     EXPECT_EQ(m.buttons[0], 14);
+    EXPECT_EQ(padMappingSource(), "built-in");
 
     if (hadConfig) {
         setenv("XDG_CONFIG_HOME", oldConfig.c_str(), 1);

@@ -1,6 +1,7 @@
-// SDL 1.2's event queue on SDL2's: start-up, keys and joystick buttons in 1.2's numbers.
+// SDL 1.2's event queue on SDL2's: start-up, keys, the mouse and the window in 1.2's numbers (joystick.cpp: the pads).
 #include <SDL2/SDL.h>
 
+#include "joystick.h"
 #include "sdl12_types.h"
 #include "window_events.h"
 
@@ -67,25 +68,6 @@ bool translate(const SDL_Event &from, SDL12_Event *to) {
         to->key.keysym.sym = keyFrom(from.key.keysym.sym);
         to->key.keysym.mod = modsFrom(from.key.keysym.mod);
         return true;
-    case SDL_JOYBUTTONDOWN:
-    case SDL_JOYBUTTONUP:
-        to->type = from.type == SDL_JOYBUTTONDOWN ? SDL12_JOYBUTTONDOWN : SDL12_JOYBUTTONUP;
-        to->jbutton.which = static_cast<Uint8>(from.jbutton.which);
-        to->jbutton.button = from.jbutton.button;
-        to->jbutton.state = from.jbutton.state;
-        return true;
-    case SDL_JOYAXISMOTION:
-        to->type = SDL12_JOYAXISMOTION;
-        to->jaxis.which = static_cast<Uint8>(from.jaxis.which);
-        to->jaxis.axis = from.jaxis.axis;
-        to->jaxis.value = from.jaxis.value;
-        return true;
-    case SDL_JOYHATMOTION:
-        to->type = SDL12_JOYHATMOTION;
-        to->jhat.which = static_cast<Uint8>(from.jhat.which);
-        to->jhat.hat = from.jhat.hat;
-        to->jhat.value = from.jhat.value;
-        return true;
     case SDL_MOUSEMOTION:
         to->type = SDL12_MOUSEMOTION;
         to->motion.state = static_cast<Uint8>(from.motion.state);
@@ -108,7 +90,7 @@ bool translate(const SDL_Event &from, SDL12_Event *to) {
         to->type = SDL12_QUIT;
         return true;
     default:
-        return false;
+        return joystickEventAs12(from, to); // joystick.cpp
     }
 }
 
@@ -141,25 +123,6 @@ extern "C" Uint8 SDL12_EventState(Uint8 type, int state) {
     if (state == 1) ignored[type] = false;
     return was;
 }
-
-extern "C" SDL_Joystick *SDL12_JoystickOpen(int index) {
-    if (!SDL_WasInit(SDL_INIT_JOYSTICK)) {
-        SDL_SetError("no joysticks here");
-        return nullptr;
-    }
-    // On a PortMaster handheld gptokeyb already turns the pad into the game's
-    // keys (the launch script says so): the pad's own buttons, numbered as
-    // that device numbers them, must not reach the game as the GP2X's too.
-    const char *padAsKeys = SDL_getenv("WATCHPOST_PAD_AS_KEYS");
-    if (padAsKeys != nullptr && SDL_strcmp(padAsKeys, "1") == 0) {
-        SDL_SetError("the pad plays through its keys");
-        return nullptr;
-    }
-    return SDL_JoystickOpen(index);
-}
-
-// 1.2 names a pad by its index, SDL2 by the opened pad or the index's own call.
-extern "C" const char *SDL12_JoystickName(int index) { return SDL_JoystickNameForIndex(index); }
 
 // The page's touch controls: a press or release of one of the handheld's
 // buttons (its own code, as a gamepad gives it), queued as a joystick button

@@ -184,6 +184,15 @@ int SDL12_PollEvent(SDL12_Event *event);
 Uint8 SDL12_EventState(Uint8 type, int state);
 SDL_Joystick *SDL12_JoystickOpen(int index);
 const char *SDL12_JoystickName(int index);
+int SDL12_NumJoysticks(void);
+int SDL12_JoystickNumButtons(SDL_Joystick *joystick);
+int SDL12_JoystickNumAxes(SDL_Joystick *joystick);
+int SDL12_JoystickNumHats(SDL_Joystick *joystick);
+Uint8 SDL12_JoystickGetButton(SDL_Joystick *joystick, int button);
+Sint16 SDL12_JoystickGetAxis(SDL_Joystick *joystick, int axis);
+Uint8 SDL12_JoystickGetHat(SDL_Joystick *joystick, int hat);
+void SDL12_JoystickUpdate(void);
+void SDL12_QuitSubSystem(Uint32 flags);
 #ifdef __cplusplus
 }
 #endif

@@ -52,6 +52,15 @@
 #define SDL_EventState SDL12_EventState
 #define SDL_JoystickOpen SDL12_JoystickOpen
 #define SDL_JoystickName SDL12_JoystickName
+#define SDL_NumJoysticks SDL12_NumJoysticks
+#define SDL_JoystickNumButtons SDL12_JoystickNumButtons
+#define SDL_JoystickNumAxes SDL12_JoystickNumAxes
+#define SDL_JoystickNumHats SDL12_JoystickNumHats
+#define SDL_JoystickGetButton SDL12_JoystickGetButton
+#define SDL_JoystickGetAxis SDL12_JoystickGetAxis
+#define SDL_JoystickGetHat SDL12_JoystickGetHat
+#define SDL_JoystickUpdate SDL12_JoystickUpdate
+#define SDL_QuitSubSystem SDL12_QuitSubSystem
 #define SDL_OpenAudio SDL12_OpenAudio
 #define SDL_PauseAudio SDL12_PauseAudio
 #define SDL_CloseAudio SDL12_CloseAudio
