@@ -246,25 +246,12 @@ async function opened(context) {
   await page.addInitScript(listen);
   // The canvas in RGB565 (the browser's conversion to RGBA may be a step off
   // in the low bits) and its CRC-32 the way the game's runner takes it.
-  const screenCrc = () => page.evaluate(() => {
+  // The same function as the node side's, its source handed to the page.
+  const screenCrc = () => page.evaluate(`(() => {
     const canvas = document.getElementById('canvas');
     if (!canvas || canvas.width !== 320 || canvas.height !== 240) return null;
-    const rgba = canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
-    const table = new Int32Array(256);
-    for (let n = 0; n < 256; n++) {
-      let c = n;
-      for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
-      table[n] = c;
-    }
-    let crc = -1;
-    const add = (byte) => { crc = table[(crc ^ byte) & 0xff] ^ (crc >>> 8); };
-    for (let i = 0; i < rgba.length; i += 4) {
-      const v = ((rgba[i] >> 3) << 11) | ((rgba[i + 1] >> 2) << 5) | (rgba[i + 2] >> 3);
-      add(v & 0xff);
-      add(v >> 8);
-    }
-    return ((crc ^ -1) >>> 0).toString(16).padStart(8, '0');
-  });
+    return (${rgb565Crc})(canvas.getContext('2d').getImageData(0, 0, 320, 240).data);
+  })()`);
   const waitFor = async (what, test, seconds) => {
     const until = Date.now() + seconds * 1000;
     while (Date.now() < until) {

@@ -15,6 +15,7 @@
 #include "desktop/png_file.h"
 #include "desktop/user_folders.h"
 #include "record/checked_output.h"
+#include "record/screen_pixels.h"
 
 // Windows' C library opens files in text mode unless told otherwise, which
 // would turn every 0x0A byte of the picture into two.
@@ -42,24 +43,12 @@ unsigned char widen6(unsigned value) { return static_cast<unsigned char>((value 
 std::string screenRgb(SDL_Surface *screen) {
     std::string rgb;
     if (SDL_LockSurface(screen) < 0) return rgb;
-    const SDL_PixelFormat *format = screen->format;
-    const bool native565 = format->BytesPerPixel == 2 && format->Rmask == 0xF800 && format->Gmask == 0x07E0 &&
-                           format->Bmask == 0x001F;
     rgb.reserve(static_cast<size_t>(screen->w) * static_cast<size_t>(screen->h) * 3);
     const Uint8 *pixels = static_cast<const Uint8 *>(screen->pixels);
     for (int y = 0; y < screen->h; y++) {
         const Uint8 *line = pixels + static_cast<size_t>(y) * screen->pitch;
         for (int x = 0; x < screen->w; x++) {
-            Uint16 value;
-            if (native565) {
-                memcpy(&value, line + 2 * x, 2);
-            } else {
-                Uint32 pixel = 0;
-                memcpy(&pixel, line + x * format->BytesPerPixel, format->BytesPerPixel);
-                Uint8 r, g, b;
-                SDL_GetRGB(pixel, const_cast<SDL_PixelFormat *>(format), &r, &g, &b);
-                value = static_cast<Uint16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-            }
+            Uint16 value = pixelAsRgb565(screen->format, line, x);
             rgb.push_back(static_cast<char>(widen5(value >> 11)));
             rgb.push_back(static_cast<char>(widen6((value >> 5) & 0x3F)));
             rgb.push_back(static_cast<char>(widen5(value & 0x1F)));

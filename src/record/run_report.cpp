@@ -8,6 +8,7 @@
 #include "floor/game_state.h"
 #include "record/checked_output.h"
 #include "record/crc32.h"
+#include "record/screen_pixels.h"
 
 namespace {
 
@@ -40,13 +41,6 @@ void fnvAdd(uint64_t *hash, const void *data, size_t size) {
 }
 
 const uint64_t fnvStart = 0xcbf29ce484222325ull;
-
-// An RGB565 value of a screen pixel, whatever the screen's own format.
-Uint16 toRgb565(const SDL_PixelFormat *format, Uint32 pixel) {
-    Uint8 r, g, b;
-    SDL_GetRGB(pixel, const_cast<SDL_PixelFormat *>(format), &r, &g, &b);
-    return static_cast<Uint16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-}
 
 // A report line goes into the run hash and, if wanted, out.
 void emitLine(const char *line) {
@@ -173,8 +167,7 @@ uint32_t screenCrc32() {
     SDL_Surface *screen = game.screen;
     if (SDL_LockSurface(screen) < 0) return 0;
     const SDL_PixelFormat *format = screen->format;
-    const bool native565 = format->BytesPerPixel == 2 && format->Rmask == 0xF800 && format->Gmask == 0x07E0 &&
-                           format->Bmask == 0x001F;
+    const bool native565 = storedAsRgb565(format);
     const Uint8 *pixels = static_cast<const Uint8 *>(screen->pixels);
     const size_t rowBytes = 320 * 2;
     uint32_t crc = 0;
@@ -194,14 +187,7 @@ uint32_t screenCrc32() {
     for (int y = 0; y < 240; y++) {
         const Uint8 *line = pixels + y * screen->pitch;
         for (int x = 0; x < 320; x++) {
-            Uint16 value;
-            if (native565) {
-                memcpy(&value, line + 2 * x, 2);
-            } else {
-                Uint32 pixel = 0;
-                memcpy(&pixel, line + x * format->BytesPerPixel, format->BytesPerPixel);
-                value = toRgb565(format, pixel);
-            }
+            Uint16 value = pixelAsRgb565(format, line, x);
             row[2 * x] = static_cast<unsigned char>(value & 0xFF);
             row[2 * x + 1] = static_cast<unsigned char>(value >> 8);
         }
