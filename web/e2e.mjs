@@ -196,41 +196,30 @@ function rgb565Crc(rgba) {
 // (requestAnimationFrame's callbacks are held until the page is shown). Gives
 // where the canvas changed in the moment the page was hidden, the game having
 // run as far as it could then: the box of the pixels that differ in RGB565.
-const setHidden = (page, hidden) => page.evaluate((now) => {
-  const canvas = document.getElementById('canvas');
-  const pixels = () => canvas.getContext('2d').getImageData(0, 0, 320, 240).data;
-  const before = canvas ? pixels() : null;
-  if (now && !window.heldFrames) {
-    window.heldFrames = [];
-    window.shownFrames = window.requestAnimationFrame;
-    window.requestAnimationFrame = (callback) => window.heldFrames.push(callback);
-  }
-  Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (now ? 'hidden' : 'visible') });
-  Object.defineProperty(document, 'hidden', { configurable: true, get: () => now });
-  document.dispatchEvent(new Event('visibilitychange', { bubbles: true }));
-  const box = { count: 0, left: 320, top: 240, right: -1, bottom: -1 };
-  if (before) {
-    const after = pixels();
-    for (let i = 0; i < 320 * 240; i++) {
-      const p = 4 * i;
-      if ((before[p] >> 3) === (after[p] >> 3) && (before[p + 1] >> 2) === (after[p + 1] >> 2) &&
-        (before[p + 2] >> 3) === (after[p + 2] >> 3)) continue;
-      const x = i % 320, y = Math.floor(i / 320);
-      box.count++;
-      box.left = Math.min(box.left, x);
-      box.right = Math.max(box.right, x);
-      box.top = Math.min(box.top, y);
-      box.bottom = Math.max(box.bottom, y);
+const setHidden = async (page, hidden) => {
+  const seen = await page.evaluate((now) => {
+    const canvas = document.getElementById('canvas');
+    const pixels = () => Array.from(canvas.getContext('2d').getImageData(0, 0, 320, 240).data);
+    const before = canvas ? pixels() : null;
+    if (now && !window.heldFrames) {
+      window.heldFrames = [];
+      window.shownFrames = window.requestAnimationFrame;
+      window.requestAnimationFrame = (callback) => window.heldFrames.push(callback);
     }
-  }
-  if (!now && window.heldFrames) {
-    const held = window.heldFrames;
-    window.heldFrames = null;
-    window.requestAnimationFrame = window.shownFrames;
-    for (const callback of held) window.requestAnimationFrame(callback);
-  }
-  return box;
-}, hidden);
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (now ? 'hidden' : 'visible') });
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => now });
+    document.dispatchEvent(new Event('visibilitychange', { bubbles: true }));
+    const after = before ? pixels() : null;
+    if (!now && window.heldFrames) {
+      const held = window.heldFrames;
+      window.heldFrames = null;
+      window.requestAnimationFrame = window.shownFrames;
+      for (const callback of held) window.requestAnimationFrame(callback);
+    }
+    return before ? { before, after } : null;
+  }, hidden);
+  return seen ? difference(seen.before, seen.after) : { count: 0, left: 320, top: 240, right: -1, bottom: -1 };
+};
 // The sign's place: something in the middle of the screen, and not all of it.
 const inMiddle = (box) => box.count > 0 && Math.abs(box.left + box.right - 319) <= 2 &&
   Math.abs(box.top + box.bottom - 239) <= 2 && box.right - box.left < 200 && box.bottom - box.top < 100;
