@@ -140,8 +140,13 @@ bool saveScreenshot(SDL_Surface *screen) {
     if (inPage()) {
         // The page takes the bytes as it offers them: the copy in the
         // program's memory is not kept for a second shot to add to.
-        pageOfferDownload(path.c_str(), name.c_str());
+        bool offered = pageOfferDownload(path.c_str(), name.c_str());
         remove(path.c_str());
+        if (!offered) {
+            fprintf(stderr, "%s: the page could not offer the screenshot as a download; the game plays on\n",
+                    checkedOutputProgram);
+            return false;
+        }
         printf("%s: screenshot offered as the download %s\n", checkedOutputProgram, name.c_str());
         fflush(stdout);
         return true;
