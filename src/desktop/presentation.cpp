@@ -9,6 +9,7 @@
 #include "desktop/screen_scale.h"
 #include "floor/game_state.h"
 #include "floor/rules.h"
+#include "record/screen_pixels.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ struct Presentation {
 Presentation shown;
 
 SDL_Surface *screenSurface() { return SDL_CreateRGBSurface(0, ScreenWidth, ScreenHeight, 16, 0xF800, 0x07E0, 0x001F, 0); }
-
-bool isRgb565(const SDL_Surface *surface) {
-    const SDL_PixelFormat *f = surface->format;
-    return f->BytesPerPixel == 2 && f->Rmask == 0xF800 && f->Gmask == 0x07E0 && f->Bmask == 0x001F;
-}
 
 // The area (x, y, w, h) of the game's screen, with the sign over it while
 // paused, placed in SDL's surface and handed to SDL. Only reads game.screen.
@@ -126,7 +122,7 @@ SDL_Surface *openGameWindow(int scale, bool fullscreen) {
     shown.windowHeight = ScreenHeight * scale;
     bool made = fullscreen ? setMode(true, fullWidth(), fullHeight()) : false;
     if (!made && !setMode(false, shown.windowWidth, shown.windowHeight)) return nullptr;
-    if (!isRgb565(shown.window) || (shown.picture = screenSurface()) == nullptr ||
+    if (!storedAsRgb565(shown.window->format) || (shown.picture = screenSurface()) == nullptr ||
         (shown.composed = screenSurface()) == nullptr) {
         // Not the 16-bit surface asked for: SDL's own screen, as before.
         SDL_FreeSurface(shown.picture);
