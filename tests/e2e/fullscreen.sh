@@ -27,21 +27,6 @@ fail() {
   failures=$((failures + 1))
 }
 
-# The size of the game's window as X has it now: "WIDTHxHEIGHT".
-window_size() {
-  xwininfo -id "$XS_WINDOW" 2>/dev/null | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w "x" h}'
-}
-
-# Waits up to 15 s for the game's window to be WIDTHxHEIGHT.
-wait_size() { # WIDTHxHEIGHT
-  local deadline=$((SECONDS + 15))
-  while ((SECONDS < deadline)); do
-    [ "$(window_size)" = "$1" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
 # The frames the game has written to its CRC file so far.
 frames_on_disk() { wc -l <"$work/frames.crc" 2>/dev/null || echo 0; }
 
@@ -100,22 +85,22 @@ one_screen() { # WIDTH HEIGHT FACTOR
   export XS_CONFIG_HOME="$work/config-$width"
   xs_start_game "$work/menu.log" --frame-crcs "$work/frames.crc" || xs_die "no game window appeared"
   xs_start_play || xs_die "play never began"
-  xs_say "playing in a $(window_size) window"
+  xs_say "playing in a $(xs_window_size) window"
 
   local key
   for key in alt+Return F11; do
     # As a player's keyboard gives them: to the window with the focus.
     xdotool key "$key"
-    if wait_size "${width}x${height}"; then
+    if xs_wait_size "${width}x${height}"; then
       expect_sharp "full screen by $key" "$width" "$height" "$factor"
     else
-      fail "$key did not take the game full screen (its window is $(window_size))"
+      fail "$key did not take the game full screen (its window is $(xs_window_size))"
     fi
     xdotool key "$key"
-    if wait_size 320x240; then
+    if xs_wait_size 320x240; then
       expect_sharp "windowed again by $key" 320 240 1 window
     else
-      fail "$key again did not give the window back (it is $(window_size))"
+      fail "$key again did not give the window back (it is $(xs_window_size))"
     fi
   done
 
@@ -127,10 +112,10 @@ one_screen() { # WIDTH HEIGHT FACTOR
     h=${size#*x}
     h=${h%%:*}
     xdotool windowsize "$XS_WINDOW" "$w" "$h"
-    if wait_size "${w}x${h}"; then
+    if xs_wait_size "${w}x${h}"; then
       expect_sharp "a window resized to ${w}x${h}" "$w" "$h" "${size#*:}" window
     else
-      fail "the window did not become ${w}x${h} (it is $(window_size))"
+      fail "the window did not become ${w}x${h} (it is $(xs_window_size))"
     fi
   done
 
@@ -143,7 +128,7 @@ one_screen() { # WIDTH HEIGHT FACTOR
   # Started in a window three times the screen, as scripts/play.sh starts it.
   xs_start_game "$work/menu.log" --scale 3 --frame-crcs "$work/frames.crc" || xs_die "no 3x window appeared"
   XS_SCALE=3 xs_start_play || xs_die "play never began in the 3x window"
-  [ "$(window_size)" = 960x720 ] || fail "--scale 3 gave a $(window_size) window"
+  [ "$(xs_window_size)" = 960x720 ] || fail "--scale 3 gave a $(xs_window_size) window"
   expect_sharp "started with --scale 3" 960 720 3 window
   kill -TERM "$XS_GAME_PID"
   xs_wait_exit 30 || xs_die "the game did not leave after SIGTERM"

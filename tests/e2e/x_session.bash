@@ -88,6 +88,21 @@ xs_wait_for_window() { # SECONDS
   [ -n "$XS_WINDOW" ]
 }
 
+# The size of the game's window (XS_WINDOW) as X has it now: "WIDTHxHEIGHT".
+xs_window_size() {
+  xwininfo -id "$XS_WINDOW" 2>/dev/null | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w "x" h}'
+}
+
+# Waits up to SECONDS (default 15) for the game's window to be WIDTHxHEIGHT.
+xs_wait_size() { # WIDTHxHEIGHT [SECONDS]
+  local deadline=$((SECONDS + ${2:-15}))
+  while ((SECONDS < deadline)); do
+    [ "$(xs_window_size)" = "$1" ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # Starts the game with the menu stub logging to $1 and the options that follow;
 # sets XS_GAME_PID and XS_WINDOW.
 xs_start_game() {

@@ -38,18 +38,6 @@ bash "$here/wine_prefix.sh" make "$wine" "$prefix" "$work/x" >"$work/prefix.log"
   xs_die "the wine prefix was not made: $(cat "$work/prefix.log")"
 xs_say "X server ${width}x$height on $DISPLAY with openbox; $(cat "$work/prefix.log")"
 
-window_size() {
-  xwininfo -id "$XS_WINDOW" 2>/dev/null | awk '/^ *Width:/ {w = $2} /^ *Height:/ {h = $2} END {print w "x" h}'
-}
-wait_size() { # WIDTHxHEIGHT
-  local deadline=$((SECONDS + 20))
-  while ((SECONDS < deadline)); do
-    [ "$(window_size)" = "$1" ] && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
 # What X shows (the root window full screen, else the game's window) until the picture is sharp
 # by FACTOR and a frame the game showed (its CRC in the frames file, written 64 frames at a
 # time, once more frames than that have come).
@@ -87,17 +75,17 @@ XS_GAME_PID=$!
 started=$(date +%s%3N)
 xs_wait_for_window 90 || xs_die "no Watchpost window appeared"
 xdotool windowfocus "$XS_WINDOW" 2>/dev/null
-[ "$(window_size)" = 960x720 ] || xs_die "the default window is $(window_size), not 960x720"
+[ "$(xs_window_size)" = 960x720 ] || xs_die "the default window is $(xs_window_size), not 960x720"
 xs_say "the default window is 960x720"
 export XS_SCALE=3
 xs_start_play 90 || xs_die "a key did not start play"
 
 for key in alt+Return F11; do
   xdotool key "$key"
-  wait_size "${width}x$height" || xs_die "$key did not take the game full screen (its window is $(window_size))"
+  xs_wait_size "${width}x$height" 20 || xs_die "$key did not take the game full screen (its window is $(xs_window_size))"
   expect_sharp "full screen by $key" "$width" "$height" "$factor" root
   xdotool key "$key"
-  wait_size 960x720 || xs_die "$key again did not give the 960x720 window back (it is $(window_size))"
+  xs_wait_size 960x720 20 || xs_die "$key again did not give the 960x720 window back (it is $(xs_window_size))"
   expect_sharp "windowed again by $key" 960 720 3 window
 done
 
