@@ -127,41 +127,44 @@ xs_stderr_clean "$work/game-own.err" || xs_die "standard error holds more than t
 ok "x again quits with status 0 (standard error: $(tr -d '\r' <"$work/game-own.err" | head -n 1))"
 check_journal window "keys"
 
+# Open fault: now and then wine's process of the game dies by a signal as it leaves after a
+# WM_CLOSE (docs/TESTING.md). That one outcome is said and the case tried once more; any other
+# status, or the signal twice, fails. CASE names the journal, WHAT the case in messages, and the
+# command that follows ends the game during play.
+close_during_play() { # CASE WHAT COMMAND...
+  local case=$1 what=$2 attempt
+  shift 2
+  for attempt in 1 2; do
+    start_game "$case"
+    wait_for_title || xs_die "$what case: the title screen never showed"
+    xs_start_play 60 || xs_die "$what case: a key did not start play"
+    sleep 1
+    "$@" || xs_die "$what case: the game could not be asked to close"
+    xs_wait_exit 30 || xs_die "$what during play: still running 30 s later"
+    if [ "$attempt" = 1 ] && [ "$XS_STATUS" -gt 128 ]; then
+      echo "open fault: $what during play ended by signal $((XS_STATUS - 128)) (status $XS_STATUS): trying once more"
+      continue
+    fi
+    break
+  done
+  [ "$XS_STATUS" = 0 ] || xs_die "$what during play: status $XS_STATUS"
+  ok "$what during play quits with status 0"
+  check_journal "$case" "$what"
+}
+
 # The Task Manager's "End task" (taskkill without /F: WM_CLOSE to the game's window) during
 # play leaves through the exit handler too. (A windowed program has no console, so no
 # Ctrl-C reaches it; wine hands a SIGINT on to console programs alone.)
-start_game end-task
-wait_for_title || xs_die "End task case: the title screen never showed"
-xs_start_play 60 || xs_die "End task case: a key did not start play"
-sleep 1
-WINEDEBUG=-all "$wine" taskkill /im watchpost.exe >"$work/taskkill.out" 2>&1 ||
-  xs_die "End task case: taskkill failed: $(tr -d '\r' <"$work/taskkill.out")"
-xs_wait_exit 30 || xs_die "End task during play: still running 30 s later"
-[ "$XS_STATUS" = 0 ] || xs_die "End task during play: status $XS_STATUS"
-ok "End task (taskkill) during play quits with status 0"
-check_journal end-task "End task"
+end_task() {
+  WINEDEBUG=-all "$wine" taskkill /im watchpost.exe >"$work/taskkill.out" 2>&1 ||
+    { echo "taskkill failed: $(tr -d '\r' <"$work/taskkill.out")" >&2; return 1; }
+}
+close_during_play end-task "End task" end_task
 
 # A window close during play (WM_DELETE_WINDOW, as a window manager's close
 # button sends it), which wine turns into the window's WM_CLOSE: the same way
 # out through the exit handler.
 g++ -O1 -o "$work/x11-close" "$(dirname "$0")/../../e2e/x11_close.cpp" -lX11 ||
   xs_die "the window close tool did not build"
-# Open fault: now and then wine's process of the game dies by a signal as it leaves after the
-# close (docs/TESTING.md). That one outcome is said and the case tried once more; any other
-# status, or the signal twice, fails.
-for attempt in 1 2; do
-  start_game close
-  wait_for_title || xs_die "close case: the title screen never showed"
-  xs_start_play 60 || xs_die "close case: a key did not start play"
-  sleep 1
-  "$work/x11-close" "$XS_WINDOW" || xs_die "close case: the close request was not sent"
-  xs_wait_exit 30 || xs_die "a window close during play: still running 30 s later"
-  if [ "$attempt" = 1 ] && [ "$XS_STATUS" -gt 128 ]; then
-    echo "open fault: a window close during play ended by signal $((XS_STATUS - 128)) (status $XS_STATUS): trying once more"
-    continue
-  fi
-  break
-done
-[ "$XS_STATUS" = 0 ] || xs_die "a window close during play: status $XS_STATUS"
-ok "a window close during play quits with status 0"
-check_journal close "window close"
+close_window() { "$work/x11-close" "$XS_WINDOW"; }
+close_during_play close "a window close" close_window
